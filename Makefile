@@ -1,0 +1,46 @@
+# Front door. `make run` builds tevor and starts it on the demo catalogue; `make test` builds and
+# runs every test (plain, then under AddressSanitizer and UBSan, then a bounded fuzz run).
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build asan test test-plain test-asan fuzz bench run format clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+test-plain: build
+	ctest --preset default -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+test: test-plain test-asan fuzz
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	scripts/run-bench.sh build-bench
+
+run: build
+	cd build/demo && ../tevor demo.dat
+
+format:
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-fuzz build-bench

@@ -1,0 +1,51 @@
+// The headless screen's key script and read-back.
+#include "platform/headless.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tevor::platform {
+namespace {
+
+TEST(HeadlessScreen, StatusEntriesTakeOnePollEach) {
+  HeadlessScreen s;
+  s.pushStatus(kStatusAlt);
+  s.pushKey('x');
+  s.pushStatus(0);
+  EXPECT_FALSE(s.keyReady());
+  EXPECT_EQ(s.statusWord(), kStatusAlt);
+  EXPECT_TRUE(s.keyReady());
+  EXPECT_EQ(s.readKey(), 'x');
+  EXPECT_FALSE(s.keyReady());
+  EXPECT_EQ(s.statusWord(), 0);
+}
+
+TEST(HeadlessScreen, InsToggledWhenRead) {
+  HeadlessScreen s;
+  s.pushKeys({338, 338});
+  s.readKey();
+  EXPECT_EQ(s.statusWord() & kStatusInsert, kStatusInsert);
+  s.readKey();
+  EXPECT_EQ(s.statusWord() & kStatusInsert, 0);
+}
+
+TEST(HeadlessScreen, StarvedReadsAskTheTestThenGiveEsc) {
+  HeadlessScreen s;
+  int asked = 0;
+  s.onStarved = [&](HeadlessScreen& self) {
+    if (asked++ == 0) self.pushKey('q');
+  };
+  EXPECT_EQ(s.readKey(), 'q');
+  EXPECT_EQ(s.readKey(), 27);
+}
+
+TEST(HeadlessScreen, FlushCopiesOnlyTheRectangle) {
+  HeadlessScreen s(25, 80);
+  std::vector<Cell> image(25 * 80, Cell{'#', 0x1F});
+  s.flushRect(image.data(), 1, 2, 1, 3);
+  EXPECT_EQ(s.rowText(1).substr(0, 5), "  ## ");
+  EXPECT_EQ(s.cell(1, 2).attr, 0x1F);
+  EXPECT_EQ(s.cell(0, 2).ch, ' ');
+}
+
+}  // namespace
+}  // namespace tevor::platform
