@@ -1,0 +1,53 @@
+// The catalogue file: parsing bytes into a Catalogue (refusing malformed files with a message
+// that names the file), serialising a Catalogue back to the same bytes, and writing it to a path
+// crash-safely (temporary file, fsync, rename), with a seam for tests to inject failures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/store/catalogue.hpp"
+#include "app/store/status.hpp"
+
+namespace tevor::store {
+
+// Parses the bytes of a catalogue file. fileName only goes into the message.
+// A malformed file gives kMalformed with "<fileName>: <what is wrong>".
+Result<Catalogue> parseCatalogue(std::span<const uint8_t> bytes, std::string_view fileName);
+
+// Reads the whole file at path and parses it.
+Result<Catalogue> loadCatalogue(const std::string& path);
+
+// Reads a whole file (kOpenFailed / kReadFailed with a message naming it).
+Result<std::vector<uint8_t>> readWholeFile(const std::string& path);
+
+// The file's bytes: present sections back to back, end offsets as running totals, the entry
+// behind the last section equal to the last total, later entries and every count as held.
+// Fails with kTooLarge for a section over 65535 bytes and kWouldHideSections when an empty
+// section precedes a non-empty one (reading the file again would lose the sections behind it).
+Result<std::vector<uint8_t>> serializeCatalogue(const Catalogue& catalogue);
+
+// System calls writeCatalogue makes; tests replace them to inject failures.
+struct FileOps {
+  std::function<long(int fd, const void* data, std::size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+// The real system calls.
+FileOps systemFileOps();
+
+// Writes the catalogue to path: a temporary file in the target's directory is written whole,
+// fsynced and renamed over the target, then the directory is fsynced. Any failure is returned
+// and leaves the old file as it was and no temporary file behind. An existing target that may
+// not be written is refused with kReadOnlyTarget (the program shows "Nem tudtam a file-t
+// megnyitni  !"); so is a target that is not a regular file. The new file keeps the old file's
+// permissions, or gets 0666 less the umask.
+Status writeCatalogue(const Catalogue& catalogue, const std::string& path);
+Status writeCatalogue(const Catalogue& catalogue, const std::string& path, const FileOps& ops);
+
+}  // namespace tevor::store
