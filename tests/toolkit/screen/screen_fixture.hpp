@@ -1,0 +1,90 @@
+// A started toolkit on a headless screen, for the screen layer's tests: pictures of screen
+// regions as UTF-8 text, attributes read back, keys scripted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.hpp"
+#include "platform/headless.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+#include "toolkit/screen/toolkit_start.hpp"
+#include "toolkit/screen/windows.hpp"
+
+namespace tevor::screen::testing {
+
+using namespace tevor::platform::literals;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  explicit ScreenTest(int rows = 25, int cols = 80) : screen_(rows, cols) {}
+
+  void SetUp() override {
+    platform::installConsole(&screen_, &screen_);
+    resetScreenToolkit();
+    ASSERT_EQ(startKeyboard(10, 16, 10), 1);
+    ASSERT_EQ(startWindows(0, 16, 5), 1);
+  }
+  void TearDown() override {
+    stopWindows(2);
+    stopKeyboard();
+    resetScreenToolkit();
+    platform::installConsole(nullptr, nullptr);
+  }
+
+  // Rows top..bottom, columns left..right of the display, one UTF-8 string per row joined by
+  // '\n' (blank cells as spaces, control bytes as their glyphs).
+  std::string picture(int top, int left, int bottom, int right) const {
+    std::string out;
+    for (int r = top; r <= bottom; ++r) {
+      const std::string row = screen_.rowText(r).substr(left, right - left + 1);
+      out += platform::cp437ToUtf8(row, platform::ControlBytes::kGlyphs);
+      if (r != bottom) out += '\n';
+    }
+    return out;
+  }
+  // The same rectangle of the composed screen image.
+  std::string imagePicture(int top, int left, int bottom, int right) const {
+    std::string out;
+    const int cols = video().info.screenCols;
+    for (int r = top; r <= bottom; ++r) {
+      std::string row;
+      for (int c = left; c <= right; ++c)
+        row += static_cast<char>(video().screenImage[r * cols + c].ch);
+      out += platform::cp437ToUtf8(row, platform::ControlBytes::kGlyphs);
+      if (r != bottom) out += '\n';
+    }
+    return out;
+  }
+  uint8_t attrAt(int row, int col) const { return screen_.cell(row, col).attr; }
+
+  // A framed window spec (single frame both states) with the given rectangle.
+  static WindowSpec framed(int top, int left, int bottom, int right, uint16_t flags = WF_SHOWN) {
+    WindowSpec s;
+    s.flags = flags;
+    s.top = static_cast<int16_t>(top);
+    s.left = static_cast<int16_t>(left);
+    s.bottom = static_cast<int16_t>(bottom);
+    s.right = static_cast<int16_t>(right);
+    s.frameInactive = kFrameSingle;
+    s.frameActive = kFrameDouble;
+    s.fillChar = ' ';
+    s.normalAttr = 0x17;
+    s.frameAttrInactive = 0x07;
+    s.titleAttrInactive = 0x07;
+    s.frameAttrActive = 0x0F;
+    s.titleAttrActive = 0x0E;
+    return s;
+  }
+  static WindowSpec plain(int top, int left, int bottom, int right, uint16_t flags = WF_SHOWN) {
+    WindowSpec s = framed(top, left, bottom, right, flags);
+    s.frameInactive = nullptr;
+    s.frameActive = nullptr;
+    return s;
+  }
+
+  platform::HeadlessScreen screen_;
+};
+
+}  // namespace tevor::screen::testing

@@ -1,0 +1,430 @@
+// Window text output: writing into a window's buffer and redrawing only what changed, through
+// the window layer's composition.
+#include "toolkit/screen/text_output.hpp"
+
+#include <algorithm>
+
+#include "toolkit/screen/key_codes_internal.hpp"
+#include "toolkit/screen/windows_internal.hpp"
+
+namespace tevor::screen {
+
+namespace {
+using detail::Rect;
+
+constexpr int kKeepAttr = -3;  // putText after 0x03: characters only
+
+Cell& cellAt(WindowRecord& w, int row, int col) {
+  return w.cells[static_cast<std::size_t>(row * w.bufCols + col)];
+}
+
+bool validPosition(const WindowRecord& w, int row, int col) {
+  return row >= 0 && row < w.bufRows && col >= 0 && col < w.bufCols;
+}
+
+// Redraws buffer row `row`, columns first..last, if the window is shown and the row in view.
+void redrawRowRange(WindowId id, int row, int first, int last) {
+  if (!detail::isShown(id) || last < first) return;
+  const WindowRecord& w = detail::record(id);
+  if (row < w.viewRow || row >= w.viewRow + detail::visibleRows(id)) return;
+  const int sr = detail::screenRowOf(id, row);
+  Rect r{sr, detail::screenColOf(id, first), sr, detail::screenColOf(id, last)};
+  r = detail::intersect(r, detail::innerRect(id));
+  if (!r.empty()) detail::redrawRect(id, r);
+}
+
+void store(Cell& cell, uint8_t ch, int attr) {
+  cell.ch = ch;
+  if (attr != kKeepAttr) cell.attr = static_cast<uint8_t>(attr);
+}
+
+void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
+  for (int c = col; c < w.bufCols; ++c)
+    store(cellAt(w, row, c), static_cast<uint8_t>(w.fillChar & 0xFF), attr);
+}
+}  // namespace
+
+int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
+                  int16_t attr) {
+  if (text == nullptr) return 0;
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  const uint8_t base = detail::resolveAttr(id, attr);
+  uint8_t ra = base;
+  int c = col;
+  int left = maxLen;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p && left > 0 && c < w.bufCols) {
+    if (*p == 0x01) {
+      if (p[1] == 0) break;  // a code without its attribute byte ends the string
+      ra = p[1];
+      p += 2;
+    } else if (*p == 0x02) {
+      ra = base;
+      ++p;
+    } else {
+      cellAt(w, row, c++) = Cell{*p++, ra};
+      --left;
+    }
+  }
+  while (left > 0 && c < w.bufCols) {
+    cellAt(w, row, c++) = Cell{' ', ra};
+    --left;
+  }
+  if (maxLen > 0) redrawRowRange(id, row, col, std::min<int>(col + maxLen - 1, w.bufCols - 1));
+  return 0;
+}
+
+int16_t writeChars(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  int c = col;
+  int left = maxLen;
+  for (const char* p = text ? text : ""; *p && left > 0 && c < w.bufCols; ++p, --left) {
+    cellAt(w, row, c++).ch = static_cast<uint8_t>(*p);
+  }
+  for (; left > 0 && c < w.bufCols; --left) cellAt(w, row, c++).ch = ' ';
+  if (maxLen > 0) redrawRowRange(id, row, col, std::min<int>(col + maxLen - 1, w.bufCols - 1));
+  return 0;
+}
+
+int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  const uint8_t a = detail::resolveAttr(id, attr);
+  const int last = std::min<int>(col + count - 1, w.bufCols - 1);
+  for (int c = col; c <= last; ++c) cellAt(w, row, c).attr = a;
+  redrawRowRange(id, row, col, last);
+  return 0;
+}
+
+namespace {
+// State of one putText run.
+struct Teletype {
+  WindowId id;
+  bool redrawAll = false;
+  bool lineChanged = false;
+};
+
+void newLine(Teletype& t) {
+  WindowRecord& w = detail::record(t.id);
+  w.cursorCol = w.leftMargin;
+  if (w.cursorRow >= w.bufRows - 1) {
+    scrollWindowLine(t.id, kKeyUp);
+    t.redrawAll = true;
+  } else {
+    ++w.cursorRow;
+    t.lineChanged = true;
+  }
+}
+
+void advance(Teletype& t) {
+  WindowRecord& w = detail::record(t.id);
+  if (++w.cursorCol > w.rightMargin) newLine(t);
+}
+}  // namespace
+
+int16_t putText(WindowId id, const char* text, int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  const uint8_t base = detail::resolveAttr(id, attr);
+  if (text == nullptr) return 0;
+  WindowRecord& w = detail::record(id);
+  const bool wasShown = detail::isShown(id);
+  w.flags &= static_cast<uint16_t>(~WF_SHOWN);
+  const int oldRow = detail::screenRowOf(id, w.cursorRow);
+  const int oldCol = detail::screenColOf(id, w.cursorCol);
+  const int16_t oldViewRow = w.viewRow, oldViewCol = w.viewCol;
+  Teletype t{id};
+  int ra = base;
+  bool afterLineEnd = true;
+  const uint8_t fill = static_cast<uint8_t>(w.fillChar & 0xFF);
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    const unsigned char c = *p;
+    switch (c) {
+      case 0x01:
+        if (p[1] == 0) goto done;  // a code without its attribute byte ends the string
+        ra = *++p;
+        break;
+      case 0x02:
+        ra = base;
+        break;
+      case 0x03:
+        ra = kKeepAttr;
+        break;
+      case 0x04:
+        afterLineEnd = false;
+        store(cellAt(w, w.cursorRow, w.cursorCol), fill, ra);
+        advance(t);
+        break;
+      case 0x05:
+        blankRowFrom(w, w.cursorRow, w.cursorCol, ra);
+        t.redrawAll = true;
+        break;
+      case 0x06:
+        blankRowFrom(w, w.cursorRow, w.cursorCol, ra);
+        for (int r = w.cursorRow + 1; r < w.bufRows; ++r) blankRowFrom(w, r, 0, ra);
+        t.redrawAll = true;
+        break;
+      case 0x09: {
+        afterLineEnd = false;
+        int n = (w.cursorCol / kTabWidth + 1) * kTabWidth - w.cursorCol;
+        while (n > 1 && w.cursorCol + n > w.rightMargin + 1) --n;
+        for (int i = 0; i < n; ++i) {
+          store(cellAt(w, w.cursorRow, w.cursorCol), ' ', ra);
+          advance(t);
+        }
+        break;
+      }
+      case 0x0A:
+        if (afterLineEnd || w.cursorCol > w.leftMargin) newLine(t);
+        afterLineEnd = true;
+        break;
+      case 0x0D:
+        break;
+      default:
+        afterLineEnd = false;
+        store(cellAt(w, w.cursorRow, w.cursorCol), c, ra);
+        advance(t);
+        break;
+    }
+  }
+done:
+  detail::applyViewRule(id);
+  if (wasShown) {
+    w.flags |= WF_SHOWN;
+    const bool moved = w.viewRow != oldViewRow || w.viewCol != oldViewCol;
+    if (moved || t.redrawAll) {
+      redrawWindow(id);
+    } else {
+      const int newRow = detail::screenRowOf(id, w.cursorRow);
+      const int newCol = detail::screenColOf(id, w.cursorCol);
+      Rect r;
+      if (t.lineChanged) {
+        r = Rect{oldRow, detail::screenColOf(id, 0), newRow,
+                 detail::screenColOf(id, w.viewCol + detail::visibleCols(id) - 1)};
+      } else {
+        r = Rect{oldRow, oldCol, oldRow, newCol - 1};
+      }
+      r = detail::intersect(r, detail::innerRect(id));
+      if (!r.empty()) detail::redrawRect(id, r);
+    }
+  }
+  if (id == windowTables().currentWindow) updateCursor();
+  w.currentAttr = static_cast<int16_t>(ra == kKeepAttr ? base : ra);
+  return 0;
+}
+
+int16_t putTextAt(WindowId id, int16_t row, int16_t col, const char* text, int16_t attr) {
+  if (const int16_t e = setWindowCursor(id, row, col)) return e;
+  return putText(id, text, attr);
+}
+
+int16_t clearToEnd(WindowId id, int16_t row, int16_t col, int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  const uint8_t a = detail::resolveAttr(id, attr);
+  blankRowFrom(w, row, col, a);
+  for (int r = row + 1; r < w.bufRows; ++r) blankRowFrom(w, r, 0, a);
+  if (detail::isShown(id)) redrawWindow(id);
+  return 0;
+}
+
+int16_t clearFromCursor(WindowId id, int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  const WindowRecord& w = detail::record(id);
+  return clearToEnd(id, w.cursorRow, w.cursorCol, attr);
+}
+
+int16_t clearWindow(WindowId id, int16_t attr) {
+  if (const int16_t e = clearToEnd(id, 0, 0, attr)) return e;
+  return setWindowCursor(id, 0, 0);
+}
+
+int16_t setWindowText(WindowId id, const char* text) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (text == nullptr) return 0;
+  const int rows = detail::record(id).bufRows;
+  const int cols = detail::record(id).bufCols;
+  const char* p = text;
+  std::string line;
+  for (int r = 0; r < rows; ++r) {
+    line.clear();
+    // The line runs to the NUL or to a 0x0A that is not an attribute byte.
+    while (*p && *p != 0x0A) {
+      if (*p == 0x01 && p[1] != 0) line += *p++;
+      line += *p++;
+    }
+    writeText(id, static_cast<int16_t>(r), 0, static_cast<int16_t>(cols), line.c_str(),
+              ATTR_NORMAL);
+    if (*p == 0x0A) ++p;
+  }
+  return 0;
+}
+
+namespace {
+// The window text walk; stores into out when it is not null. Returns the byte count.
+int32_t windowTextWalk(const WindowRecord& w, std::string* out) {
+  int32_t n = 0;
+  const auto emit = [&](char c) {
+    ++n;
+    if (out) *out += c;
+  };
+  const uint8_t fill = static_cast<uint8_t>(w.fillChar & 0xFF);
+  for (int r = 0; r < w.bufRows; ++r) {
+    const Cell* row = &w.cells[static_cast<std::size_t>(r * w.bufCols)];
+    const uint8_t a = row[w.bufCols - 1].attr;
+    int end = w.bufCols;
+    while (end > 0 && (row[end - 1].ch == fill || row[end - 1].ch == ' ') &&
+           row[end - 1].attr == a) {
+      --end;
+    }
+    int previous = -1;
+    for (int c = 0; c < end; ++c) {
+      if (row[c].attr != previous) {
+        if (row[c].attr == (w.normalAttr & 0xFF)) {
+          emit(0x02);
+        } else {
+          emit(0x01);
+          emit(static_cast<char>(row[c].attr));
+        }
+        previous = row[c].attr;
+      }
+      emit(static_cast<char>(row[c].ch));
+    }
+    emit(0x02);
+    emit(0x0A);
+  }
+  if (out && !out->empty()) out->back() = '\0';
+  return n;
+}
+}  // namespace
+
+int32_t getWindowText(WindowId id, char* dest) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  std::string text;
+  const int32_t n = windowTextWalk(detail::record(id), &text);
+  if (dest) std::copy(text.begin(), text.end(), dest);
+  return n;
+}
+
+int32_t getWindowTextSize(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  return windowTextWalk(detail::record(id), nullptr);
+}
+
+std::string getWindowTextString(WindowId id) {
+  if (detail::checkId(id) != 0) return {};
+  std::string text;
+  windowTextWalk(detail::record(id), &text);
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+int16_t scrollWindowLine(WindowId id, KeyCode direction) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF),
+                   static_cast<uint8_t>(w.normalAttr & 0xFF)};
+  const std::size_t rowCells = static_cast<std::size_t>(w.bufCols);
+  if (direction == kKeyUp) {
+    std::copy(w.cells.begin() + static_cast<std::ptrdiff_t>(rowCells), w.cells.end(),
+              w.cells.begin());
+    std::fill(w.cells.end() - static_cast<std::ptrdiff_t>(rowCells), w.cells.end(), blank);
+    w.cursorRow = static_cast<int16_t>(w.bufRows - 1);
+  } else if (direction == kKeyDown) {
+    std::copy_backward(w.cells.begin(), w.cells.end() - static_cast<std::ptrdiff_t>(rowCells),
+                       w.cells.end());
+    std::fill(w.cells.begin(), w.cells.begin() + static_cast<std::ptrdiff_t>(rowCells), blank);
+    w.cursorRow = 0;
+  }
+  w.cursorCol = w.leftMargin;
+  detail::applyViewRule(id);
+  if (detail::isShown(id)) redrawWindow(id);
+  if (id == windowTables().currentWindow) updateCursor();
+  return 0;
+}
+
+int16_t browseWindow(WindowId id, KeyCode exitKey) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  const int16_t savedViewRow = w.viewRow, savedViewCol = w.viewCol;
+  const int16_t savedRow = w.cursorRow, savedCol = w.cursorCol;
+  KeyCode key = 0;
+  for (;;) {
+    const int vr = detail::visibleRows(id);
+    const int vc = detail::visibleCols(id);
+    int row = w.cursorRow, col = w.cursorCol;
+    switch (key) {
+      case kKeyHome:
+        col = 0;
+        break;
+      case kKeyEnd:
+        col = w.bufCols - 1;
+        break;
+      case kKeyUp:
+        if (w.viewRow > 0) row = w.viewRow - 1;
+        break;
+      case kKeyDown:
+        if (w.viewRow < w.bufRows - vr) row = w.viewRow + vr;
+        break;
+      case kKeyLeft:
+        if (w.viewCol > 0) col = w.viewCol - 1;
+        break;
+      case kKeyRight:
+        if (w.viewCol < w.bufCols - vc) col = w.viewCol + vc;
+        break;
+      case kKeyPgUp:
+        row = w.viewRow > vr ? w.viewRow - vr : 0;
+        break;
+      case kKeyPgDn:
+        row = w.bufRows - 2 * vr > w.viewRow ? w.viewRow + 2 * vr - 1 : w.bufRows - 1;
+        break;
+      case kKeyCtrlPgUp:
+        row = 0, col = 0;
+        break;
+      case kKeyCtrlPgDn:
+        row = w.bufRows - 1, col = 0;
+        break;
+      default:
+        break;
+    }
+    w.cursorRow = static_cast<int16_t>(std::clamp(row, 0, w.bufRows - 1));
+    w.cursorCol = static_cast<int16_t>(std::clamp(col, 0, w.bufCols - 1));
+    detail::applyViewRule(id);
+    redrawWindow(id);
+    updateCursor();
+    key = getKey();
+    if (key == exitKey) break;
+    // A hotkey handler may have closed the window meanwhile.
+    if (detail::checkId(id) != 0) return 0;
+  }
+  if (detail::checkId(id) != 0) return 0;
+  w.viewRow = savedViewRow;
+  w.viewCol = savedViewCol;
+  w.cursorRow = savedRow;
+  w.cursorCol = savedCol;
+  detail::applyViewRule(id);
+  redrawWindow(id);
+  updateCursor();
+  return 0;
+}
+
+int16_t displayLength(const char* text) {
+  if (text == nullptr) return 0;
+  int n = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p == 0x01) {
+      if (p[1] == 0) break;
+      ++p;
+    } else if (*p != 0x02) {
+      ++n;
+    }
+  }
+  return static_cast<int16_t>(n);
+}
+
+}  // namespace tevor::screen

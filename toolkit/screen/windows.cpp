@@ -1,0 +1,650 @@
+// Windows: the table, placement and creation, stacking, activation, showing, hiding, closing,
+// composition of rectangles into the screen image (bottom to top, frames and titles included),
+// the view rule and the hardware cursor.
+#include "toolkit/screen/windows.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "toolkit/screen/windows_internal.hpp"
+
+namespace tevor::screen {
+
+namespace {
+WindowTables g_win;
+
+using detail::Rect;
+
+int screenRows() {
+  return video().info.screenRows;
+}
+int screenCols() {
+  return video().info.screenCols;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return !(a.bottom < b.top || a.top > b.bottom || a.right < b.left || a.left > b.right);
+}
+
+Rect clipToScreen(Rect r) {
+  return detail::intersect(r, Rect{0, 0, screenRows() - 1, screenCols() - 1});
+}
+
+int stackIndex(WindowId id) {
+  for (int i = 1; i <= g_win.stackCount; ++i) {
+    if (g_win.stackOrder[i] == id) return i;
+  }
+  return -1;
+}
+
+void removeFromStack(WindowId id) {
+  const int i = stackIndex(id);
+  if (i < 0) return;
+  for (int j = i; j < g_win.stackCount; ++j) g_win.stackOrder[j] = g_win.stackOrder[j + 1];
+  --g_win.stackCount;
+}
+
+void raise(WindowId id) {
+  removeFromStack(id);
+  g_win.stackOrder[++g_win.stackCount] = id;
+}
+
+WindowId topmostShown() {
+  for (int i = g_win.stackCount; i >= 1; --i) {
+    const WindowId w = g_win.stackOrder[i];
+    if (g_win.windowTable[w].flags & WF_SHOWN) return w;
+  }
+  return -1;
+}
+
+FrameString frameOf(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return id == g_win.currentWindow ? w.frameActive : w.frameInactive;
+}
+
+bool hasFrameInOneStateOnly(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return (w.frameActive == nullptr) != (w.frameInactive == nullptr);
+}
+
+// One cell of the screen image, written only inside clip.
+void putCell(const Rect& clip, int r, int c, uint8_t ch, int attr) {
+  if (r < clip.top || r > clip.bottom || c < clip.left || c > clip.right) return;
+  Cell& cell = video().screenImage[static_cast<std::size_t>(r * screenCols() + c)];
+  cell.ch = ch;
+  if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
+}
+
+// Writes a title or bottom text into row r: n characters from the start the flags choose.
+void drawTitleText(const WindowRecord& w, const Rect& clip, int r, const char* text, int b,
+                   bool alignLeft, bool alignRight, int attr) {
+  if (text == nullptr || text[0] == '\0') return;
+  int n = static_cast<int>(std::strlen(text));
+  const int width = w.right - w.left + 1 - 2 * b;
+  int start;
+  if (width <= n) {
+    n = std::max(width, 0);
+    start = w.left + b;
+  } else {
+    start = w.left + b + (width - n) / 2;
+  }
+  if (alignLeft) {
+    start = w.left + b;
+  } else if (alignRight) {
+    start = w.right - b - n + 1;
+  }
+  for (int i = 0; i < n; ++i) putCell(clip, r, start + i, static_cast<uint8_t>(text[i]), attr);
+}
+
+// The whole frame with its titles, as far as it lies inside clip (cells outside the rectangle
+// being composed belong to other windows' composition).
+void drawFrame(WindowId id, const Rect& clip) {
+  const WindowRecord& w = g_win.windowTable[id];
+  const FrameString f = frameOf(id);
+  if (f == nullptr) return;
+  const bool active = id == g_win.currentWindow;
+  const int a = active ? w.frameAttrActive : w.frameAttrInactive;
+  const int t = active ? w.titleAttrActive : w.titleAttrInactive;
+  const auto ch = [&](int i) { return static_cast<uint8_t>(f[i]); };
+  putCell(clip, w.top, w.left, ch(0), a & 0xFF);
+  putCell(clip, w.top, w.right, ch(2), a & 0xFF);
+  putCell(clip, w.bottom, w.left, ch(6), a & 0xFF);
+  putCell(clip, w.bottom, w.right, ch(4), a & 0xFF);
+  for (int c = w.left + 1; c < w.right; ++c) {
+    putCell(clip, w.top, c, ch(1), a & 0xFF);
+    putCell(clip, w.bottom, c, ch(5), a & 0xFF);
+  }
+  for (int r = w.top + 1; r < w.bottom; ++r) {
+    putCell(clip, r, w.left, ch(7), a & 0xFF);
+    putCell(clip, r, w.right, ch(3), a & 0xFF);
+  }
+  drawTitleText(w, clip, w.top, w.title, 1, (w.flags & WF_TITLE_LEFT) != 0, false, t & 0xFF);
+  drawTitleText(w, clip, w.bottom, w.bottomText, 1, (w.flags & WF_BOTTOM_LEFT) != 0,
+                (w.flags & WF_BOTTOM_RIGHT) != 0, -1);
+}
+
+void composeRect(WindowId from, Rect r);
+
+// Composes window id over rectangle r of the screen image.
+void composeWindow(WindowId id, Rect r) {
+  r = clipToScreen(r);
+  if (r.empty()) return;
+  WindowRecord& w = g_win.windowTable[id];
+  const int b = detail::border(id);
+  // A window larger than its buffer plus the present border (it lost its frame on becoming
+  // current) is cut to that size for good; the freed strips show what lies beneath.
+  const int maxRight = w.left + w.bufCols + 2 * b - 1;
+  const int maxBottom = w.top + w.bufRows + 2 * b - 1;
+  bool trimmed = false;
+  Rect strips[2];
+  if (w.right > maxRight || w.bottom > maxBottom) {
+    w.right = static_cast<int16_t>(std::min<int>(w.right, maxRight));
+    w.bottom = static_cast<int16_t>(std::min<int>(w.bottom, maxBottom));
+    strips[0] = Rect{w.bottom + 1, w.left, w.bottom + 2, w.right + 2};
+    strips[1] = Rect{w.top, w.right + 1, w.bottom, w.right + 2};
+    composeRect(0, strips[0]);
+    composeRect(0, strips[1]);
+    trimmed = true;
+  }
+  Rect in = detail::intersect(Rect{w.top, w.left, w.bottom, w.right}, r);
+  if (!in.empty()) {
+    if (b == 1) {
+      const bool touchTop = in.top == w.top, touchBottom = in.bottom == w.bottom;
+      const bool touchLeft = in.left == w.left, touchRight = in.right == w.right;
+      if (touchTop || touchBottom || touchLeft || touchRight) {
+        drawFrame(id, in);
+        in.top += touchTop;
+        in.bottom -= touchBottom;
+        in.left += touchLeft;
+        in.right -= touchRight;
+      }
+    }
+    const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF), static_cast<uint8_t>(w.normalAttr)};
+    for (int row = in.top; row <= in.bottom; ++row) {
+      const int br = w.viewRow + (row - w.top - b);
+      for (int col = in.left; col <= in.right; ++col) {
+        const int bc = w.viewCol + (col - w.left - b);
+        const bool inside = br >= 0 && br < w.bufRows && bc >= 0 && bc < w.bufCols;
+        video().screenImage[static_cast<std::size_t>(row * screenCols() + col)] =
+            inside ? w.cells[static_cast<std::size_t>(br * w.bufCols + bc)] : blank;
+      }
+    }
+  }
+  if (trimmed) {
+    for (const Rect& s : strips) flushRect(s.top, s.left, s.bottom, s.right);
+  }
+}
+
+// Composes every shown window from `from` upwards that overlaps r.
+void composeRect(WindowId from, Rect r) {
+  r = clipToScreen(r);
+  if (r.empty()) return;
+  const int start = stackIndex(from);
+  if (start < 0) return;
+  for (int i = start; i <= g_win.stackCount; ++i) {
+    const WindowId id = g_win.stackOrder[i];
+    const WindowRecord& w = g_win.windowTable[id];
+    if ((w.flags & WF_SHOWN) && overlaps(detail::outerRect(id), r)) composeWindow(id, r);
+  }
+}
+
+void flush(const Rect& r) {
+  flushRect(r.top, r.left, r.bottom, r.right);
+}
+
+// Placement at creation; returns the rectangle to use.
+Rect place(const Rect& wanted, uint16_t flags) {
+  const VideoState& v = video();
+  Rect r = wanted;
+  bool applied = false;
+  if (flags & (WF_CENTRE_H | WF_CENTRE_V)) {
+    Rect c;
+    c.top = (screenRows() + r.top - r.bottom) / 2;
+    c.left = (screenCols() + r.left - r.right) / 2;
+    c.bottom = c.top + (r.bottom - r.top);
+    c.right = c.left + (r.right - r.left);
+    if (c.top < v.minRow || c.left < v.minCol || c.bottom >= v.rowLimit || c.right >= v.colLimit) {
+      return wanted;
+    }
+    if (flags & WF_CENTRE_H) {
+      r.left = c.left;
+      r.right = c.right;
+    }
+    if (flags & WF_CENTRE_V) {
+      r.top = c.top;
+      r.bottom = c.bottom;
+    }
+    applied = true;
+  }
+  if (flags & WF_TO_TOP) r.top -= 5000, r.bottom -= 5000, applied = true;
+  if (flags & WF_TO_BOTTOM) r.top += 5000, r.bottom += 5000, applied = true;
+  if (flags & WF_TO_LEFT) r.left -= 5000, r.right -= 5000, applied = true;
+  if (flags & WF_TO_RIGHT) r.left += 5000, r.right += 5000, applied = true;
+  if (!(flags & WF_FIT) && !applied) return r;
+  if (r.top < v.minRow) r.bottom += v.minRow - r.top, r.top = v.minRow;
+  if (r.left < v.minCol) r.right += v.minCol - r.left, r.left = v.minCol;
+  if (r.bottom >= v.rowLimit) r.top -= r.bottom - (v.rowLimit - 1), r.bottom = v.rowLimit - 1;
+  if (r.right >= v.colLimit) r.left -= r.right - (v.colLimit - 1), r.right = v.colLimit - 1;
+  if (r.top < v.minRow || r.left < v.minCol || r.bottom < r.top || r.right < r.left) {
+    return wanted;
+  }
+  return r;
+}
+
+// The four frame lines of a window, copied to the display.
+void flushFrameLines(WindowId id) {
+  const Rect o = detail::outerRect(id);
+  flush(Rect{o.top, o.left, o.top, o.right});
+  flush(Rect{o.bottom, o.left, o.bottom, o.right});
+  flush(Rect{o.top, o.left, o.bottom, o.left});
+  flush(Rect{o.top, o.right, o.bottom, o.right});
+}
+
+bool viewMoved(WindowId id, int row, int col) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return w.viewRow != row || w.viewCol != col;
+}
+}  // namespace
+
+namespace detail {
+
+int16_t checkId(WindowId id) {
+  if (id < 0 || id > g_win.maxWindowId || id >= static_cast<int>(g_win.windowTable.size())) {
+    return WE_BAD_ID;
+  }
+  if (!(g_win.windowTable[id].flags & WF_IN_USE)) return WE_NOT_IN_USE;
+  return 0;
+}
+
+WindowRecord& record(WindowId id) {
+  return g_win.windowTable[id];
+}
+
+int border(WindowId id) {
+  return frameOf(id) != nullptr ? 1 : 0;
+}
+
+int visibleRows(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return w.bottom - w.top + 1 - 2 * border(id);
+}
+
+int visibleCols(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return w.right - w.left + 1 - 2 * border(id);
+}
+
+bool isShown(WindowId id) {
+  return (g_win.windowTable[id].flags & WF_SHOWN) != 0;
+}
+
+bool applyViewRule(WindowId id) {
+  WindowRecord& w = g_win.windowTable[id];
+  const int vr = visibleRows(id);
+  const int vc = visibleCols(id);
+  bool moved = false;
+  if (w.cursorRow < w.viewRow) w.viewRow = w.cursorRow, moved = true;
+  if (w.cursorRow >= w.viewRow + vr)
+    w.viewRow = static_cast<int16_t>(w.cursorRow - vr + 1), moved = true;
+  if (w.cursorCol < w.viewCol) w.viewCol = w.cursorCol, moved = true;
+  if (w.cursorCol >= w.viewCol + vc)
+    w.viewCol = static_cast<int16_t>(w.cursorCol - vc + 1), moved = true;
+  if (w.viewRow > w.bufRows - vr) w.viewRow = static_cast<int16_t>(w.bufRows - vr);
+  if (w.viewCol > w.bufCols - vc) w.viewCol = static_cast<int16_t>(w.bufCols - vc);
+  if (w.viewRow < 0) w.viewRow = 0;
+  if (w.viewCol < 0) w.viewCol = 0;
+  return moved;
+}
+
+uint8_t resolveAttr(WindowId id, int16_t attr) {
+  WindowRecord& w = g_win.windowTable[id];
+  int16_t a = attr;
+  if (attr == ATTR_NORMAL)
+    a = w.normalAttr;
+  else if (attr == ATTR_CURRENT)
+    a = w.currentAttr;
+  a = static_cast<int16_t>(a & 0xFF);
+  w.currentAttr = a;
+  return static_cast<uint8_t>(a);
+}
+
+int screenRowOf(WindowId id, int bufRow) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return w.top + border(id) + bufRow - w.viewRow;
+}
+
+int screenColOf(WindowId id, int bufCol) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return w.left + border(id) + bufCol - w.viewCol;
+}
+
+Rect innerRect(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  const int b = border(id);
+  return Rect{w.top + b, w.left + b, w.bottom - b, w.right - b};
+}
+
+Rect outerRect(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  return Rect{w.top, w.left, w.bottom, w.right};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+              std::min(a.right, b.right)};
+}
+
+void redrawRect(WindowId id, Rect r) {
+  r = clipToScreen(r);
+  if (r.empty()) return;
+  composeRect(id, r);
+  flush(r);
+}
+
+}  // namespace detail
+
+WindowTables& windowTables() {
+  return g_win;
+}
+void resetWindowTables() {
+  g_win = WindowTables{};
+}
+
+WindowRecord* windowRecord(WindowId id) {
+  return detail::checkId(id) == 0 ? &g_win.windowTable[id] : nullptr;
+}
+
+WindowId createWindow(WindowSpec spec) {
+  if (!g_win.started) return WE_NO_MEMORY;
+  if (spec.minRows < 0 || spec.minCols < 0) return WE_SIZE;
+  const Rect r = place(Rect{spec.top, spec.left, spec.bottom, spec.right}, spec.flags);
+  const int b = spec.frameInactive != nullptr ? 1 : 0;
+  const VideoState& v = video();
+  if (!(r.top >= v.minRow && r.left >= v.minCol && r.bottom < v.rowLimit && r.right < v.colLimit &&
+        r.bottom - r.top >= 2 * b && r.right - r.left >= 2 * b)) {
+    return WE_POSITION;
+  }
+  if (g_win.stackCount >= g_win.maxWindowId) return WE_TABLE_FULL;
+  WindowId id = -1;
+  for (int i = 0; i <= g_win.maxWindowId; ++i) {
+    if (!(g_win.windowTable[i].flags & WF_IN_USE)) {
+      id = static_cast<WindowId>(i);
+      break;
+    }
+  }
+  if (id < 0) return WE_TABLE_FULL;
+  WindowRecord w;
+  w.flags = static_cast<uint16_t>(spec.flags | WF_IN_USE);
+  w.top = static_cast<int16_t>(r.top);
+  w.left = static_cast<int16_t>(r.left);
+  w.bottom = static_cast<int16_t>(r.bottom);
+  w.right = static_cast<int16_t>(r.right);
+  w.title = spec.title;
+  w.bottomText = spec.bottomText;
+  w.frameInactive = spec.frameInactive;
+  w.frameActive = spec.frameActive;
+  w.fillChar = spec.fillChar;
+  w.normalAttr = spec.normalAttr;
+  w.currentAttr = spec.normalAttr;
+  w.frameAttrInactive = spec.frameAttrInactive;
+  w.titleAttrInactive = spec.titleAttrInactive;
+  w.frameAttrActive = spec.frameAttrActive;
+  w.titleAttrActive = spec.titleAttrActive;
+  w.bufCols = static_cast<int16_t>(std::max<int>(r.right - r.left + 1 - 2 * b, spec.minCols));
+  w.bufRows = static_cast<int16_t>(std::max<int>(r.bottom - r.top + 1 - 2 * b, spec.minRows));
+  w.leftMargin = 0;
+  w.rightMargin = static_cast<int16_t>(w.bufCols - 1);
+  try {
+    w.cells.assign(static_cast<std::size_t>(w.bufRows) * static_cast<std::size_t>(w.bufCols),
+                   Cell{static_cast<uint8_t>(spec.fillChar & 0xFF),
+                        static_cast<uint8_t>(spec.normalAttr & 0xFF)});
+  } catch (const std::bad_alloc&) {
+    return WE_NO_MEMORY;
+  } catch (const std::length_error&) {
+    return WE_NO_MEMORY;
+  }
+  // The buffer is blank; WF_SHOWN takes effect through activation below.
+  w.flags &= static_cast<uint16_t>(~WF_SHOWN);
+  g_win.windowTable[id] = std::move(w);
+  g_win.stackOrder[++g_win.stackCount] = id;
+  if (spec.flags & WF_SHOWN) {
+    activateWindow(id);
+  } else if (g_win.currentWindow >= 0 && detail::checkId(g_win.currentWindow) == 0) {
+    raise(g_win.currentWindow);
+  }
+  if (id == g_win.currentWindow) updateCursor();
+  return id;
+}
+
+WindowId createWindowFromSpec(const WindowSpec* spec) {
+  if (spec == nullptr) return WE_POSITION;
+  return createWindow(*spec);
+}
+
+int16_t getWindowSpec(WindowId id, WindowSpec* spec) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (spec == nullptr) return 0;
+  const WindowRecord& w = g_win.windowTable[id];
+  spec->flags = w.flags;
+  spec->top = w.top;
+  spec->left = w.left;
+  spec->bottom = w.bottom;
+  spec->right = w.right;
+  spec->title = w.title;
+  spec->bottomText = w.bottomText;
+  spec->frameInactive = w.frameInactive;
+  spec->frameActive = w.frameActive;
+  spec->fillChar = w.fillChar;
+  spec->normalAttr = w.normalAttr;
+  spec->frameAttrInactive = w.frameAttrInactive;
+  spec->titleAttrInactive = w.titleAttrInactive;
+  spec->frameAttrActive = w.frameAttrActive;
+  spec->titleAttrActive = w.titleAttrActive;
+  spec->minRows = w.bufRows;
+  spec->minCols = w.bufCols;
+  return 0;
+}
+
+int16_t closeWindow(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  hideWindow(id);
+  WindowRecord& w = g_win.windowTable[id];
+  w.flags = 0;
+  removeFromStack(id);
+  w.cells.clear();
+  w.cells.shrink_to_fit();
+  if (g_win.currentWindow == id) {
+    // Only when it was current but marked hidden: the topmost shown window takes over.
+    g_win.currentWindow = topmostShown();
+    if (g_win.currentWindow > 0) raise(g_win.currentWindow);
+  }
+  updateCursor();
+  return 0;
+}
+
+int16_t activateWindow(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  raise(id);
+  const WindowId p = g_win.currentWindow;
+  g_win.currentWindow = id;
+  const bool hadPrevious = p != id && detail::checkId(p) == 0 && detail::isShown(p);
+  if (hadPrevious) composeRect(p, detail::outerRect(p));
+  WindowRecord& w = g_win.windowTable[id];
+  w.flags |= WF_SHOWN;
+  detail::applyViewRule(id);
+  composeWindow(id, detail::outerRect(id));
+  if (hadPrevious) {
+    if (hasFrameInOneStateOnly(p)) {
+      flush(detail::outerRect(p));
+    } else {
+      flushFrameLines(p);
+    }
+  }
+  flush(detail::outerRect(id));
+  updateCursor();
+  return 0;
+}
+
+int16_t showWindow(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (detail::isShown(id)) return WE_SHOWN;
+  if (g_win.currentWindow <= 0) return activateWindow(id);
+  g_win.windowTable[id].flags |= WF_SHOWN;
+  return redrawWindow(id);
+}
+
+int16_t hideWindow(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (!detail::isShown(id)) return WE_NOT_SHOWN;
+  g_win.windowTable[id].flags &= static_cast<uint16_t>(~WF_SHOWN);
+  if (id == g_win.currentWindow) {
+    g_win.currentWindow = topmostShown();
+    if (g_win.currentWindow > 0) raise(g_win.currentWindow);
+    if (g_win.currentWindow >= 0) detail::applyViewRule(g_win.currentWindow);
+  }
+  const Rect hidden = detail::outerRect(id);
+  composeRect(0, hidden);
+  if (const WindowId c = g_win.currentWindow; c >= 0) {
+    composeRect(c, detail::outerRect(c));
+    flush(detail::outerRect(c));
+  }
+  flush(hidden);
+  updateCursor();
+  return 0;
+}
+
+int16_t markWindowShown(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (detail::isShown(id)) return WE_SHOWN;
+  g_win.windowTable[id].flags |= WF_SHOWN;
+  return 0;
+}
+
+int16_t markWindowHidden(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (!detail::isShown(id)) return WE_NOT_SHOWN;
+  g_win.windowTable[id].flags &= static_cast<uint16_t>(~WF_SHOWN);
+  return 0;
+}
+
+int16_t isWindowInUse(WindowId id) {
+  return detail::checkId(id) == 0 ? 1 : 0;
+}
+
+int16_t isWindowShown(WindowId id) {
+  return detail::checkId(id) == 0 && detail::isShown(id) ? 1 : 0;
+}
+
+int16_t getInnerSize(WindowId id, int16_t& rows, int16_t& cols) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  rows = static_cast<int16_t>(detail::visibleRows(id));
+  cols = static_cast<int16_t>(detail::visibleCols(id));
+  return 0;
+}
+
+int16_t getViewOrigin(WindowId id, int16_t& row, int16_t& col) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  row = g_win.windowTable[id].viewRow;
+  col = g_win.windowTable[id].viewCol;
+  return 0;
+}
+
+int16_t getWindowCursor(WindowId id, int16_t& row, int16_t& col) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  row = g_win.windowTable[id].cursorRow;
+  col = g_win.windowTable[id].cursorCol;
+  return 0;
+}
+
+int16_t getWindowTitles(WindowId id, const char*& title, const char*& bottomText) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  title = g_win.windowTable[id].title;
+  bottomText = g_win.windowTable[id].bottomText;
+  return 0;
+}
+
+int16_t isCellVisible(WindowId id, int16_t row, int16_t col) {
+  if (detail::checkId(id) != 0) return 0;
+  const WindowRecord& w = g_win.windowTable[id];
+  return row >= w.viewRow && row < w.viewRow + detail::visibleRows(id) && col >= w.viewCol &&
+                 col < w.viewCol + detail::visibleCols(id)
+             ? 1
+             : 0;
+}
+
+int16_t setWindowCursor(WindowId id, int16_t row, int16_t col) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = g_win.windowTable[id];
+  if (row < 0 || row >= w.bufRows || col < 0 || col >= w.bufCols) return WE_POSITION;
+  const int16_t vr = w.viewRow, vc = w.viewCol;
+  w.cursorRow = row;
+  w.cursorCol = col;
+  detail::applyViewRule(id);
+  if (viewMoved(id, vr, vc) && detail::isShown(id)) redrawWindow(id);
+  if (id == g_win.currentWindow) updateCursor();
+  return 0;
+}
+
+int16_t setViewOrigin(WindowId id, int16_t row, int16_t col) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = g_win.windowTable[id];
+  w.viewRow = row;
+  w.viewCol = col;
+  detail::applyViewRule(id);
+  if (detail::isShown(id)) redrawWindow(id);
+  if (id == g_win.currentWindow) updateCursor();
+  return 0;
+}
+
+int16_t setWindowTitle(WindowId id, const char* title) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = g_win.windowTable[id];
+  w.title = title;
+  if (detail::isShown(id)) detail::redrawRect(id, Rect{w.top, w.left, w.top, w.right});
+  return 0;
+}
+
+int16_t setBottomText(WindowId id, const char* text) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = g_win.windowTable[id];
+  w.bottomText = text;
+  if (detail::isShown(id)) detail::redrawRect(id, Rect{w.bottom, w.left, w.bottom, w.right});
+  return 0;
+}
+
+int16_t redrawWindow(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  if (!detail::isShown(id)) return 0;
+  detail::redrawRect(id, detail::outerRect(id));
+  return 0;
+}
+
+int16_t drawWindowOnly(WindowId id) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  const Rect r = detail::outerRect(id);
+  composeWindow(id, r);
+  flush(r);
+  return 0;
+}
+
+void updateCursor() {
+  const WindowId id = g_win.currentWindow;
+  if (detail::checkId(id) != 0) return;
+  const WindowRecord& w = g_win.windowTable[id];
+  if (w.flags & WF_HIDE_CURSOR) {
+    placeCursor(platform::kHiddenCursor, platform::kHiddenCursor);
+    return;
+  }
+  const int r = detail::screenRowOf(id, w.cursorRow);
+  const int c = detail::screenColOf(id, w.cursorCol);
+  // A position off the screen (the cursor left outside the view) hides the cursor.
+  if (r < 0 || r >= screenRows() || c < 0 || c >= screenCols()) {
+    placeCursor(platform::kHiddenCursor, platform::kHiddenCursor);
+    return;
+  }
+  placeCursor(r, c);
+}
+
+}  // namespace tevor::screen
