@@ -1,0 +1,708 @@
+// The key decoder. Sequences follow xterm's control sequences (CSI and SS3 forms, modifier
+// parameters, modifyOtherKeys' CSI 27;m;k~), rxvt's and the Linux console's own forms
+// (console_codes(4)), and the kitty keyboard protocol (CSI key:...;mods:event;text u).
+#include "platform/terminal/key_decoder.hpp"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "platform/cp437.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+using namespace tevor::platform::keys;
+
+constexpr int kMaxSequence = 64;       // a longer "sequence" is noise and is dropped
+constexpr int kPasteTimeoutMs = 1000;  // a paste whose end never comes ends after this pause
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// Modifier bits of xterm's and kitty's parameter (the parameter minus 1).
+constexpr int kModShift = 1;
+constexpr int kModAlt = 2;
+constexpr int kModCtrl = 4;
+
+// Keys that have distinct PC codes with Shift, Ctrl and Alt.
+enum class Named : uint8_t {
+  kNone,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kTab,
+  kEnter,
+  kEsc,
+  kBackspace,
+  kCount,
+};
+
+struct NamedCodes {
+  KeyCode plain, shift, ctrl, alt;
+};
+
+constexpr std::array<NamedCodes, static_cast<int>(Named::kCount)> kNamedCodes = [] {
+  std::array<NamedCodes, static_cast<int>(Named::kCount)> t{};
+  auto set = [&](Named n, KeyCode p, KeyCode s, KeyCode c, KeyCode a) {
+    t[static_cast<int>(n)] = {p, s, c, a};
+  };
+  set(Named::kUp, kUp, kUp, kCtrlUp, kAltUp);
+  set(Named::kDown, kDown, kDown, kCtrlDown, kAltDown);
+  set(Named::kLeft, kLeft, kLeft, kCtrlLeft, kAltLeft);
+  set(Named::kRight, kRight, kRight, kCtrlRight, kAltRight);
+  set(Named::kHome, kHome, kHome, kCtrlHome, kAltHome);
+  set(Named::kEnd, kEnd, kEnd, kCtrlEnd, kAltEnd);
+  set(Named::kPgUp, kPgUp, kPgUp, kCtrlPgUp, kAltPgUp);
+  set(Named::kPgDn, kPgDn, kPgDn, kCtrlPgDn, kAltPgDn);
+  set(Named::kIns, kIns, kIns, kCtrlIns, kAltIns);
+  set(Named::kDel, kDel, kDel, kCtrlDel, kAltDel);
+  for (int f = 1; f <= 12; ++f) {
+    const KeyCode plain = f <= 10 ? static_cast<KeyCode>(kF1 + f - 1) : (f == 11 ? kF11 : kF12);
+    set(static_cast<Named>(static_cast<int>(Named::kF1) + f - 1), plain, shiftF(f), ctrlF(f),
+        altF(f));
+  }
+  set(Named::kTab, kTab, kShiftTab, kCtrlTab, kAltTab);
+  set(Named::kEnter, kEnter, kEnter, kCtrlEnter, kAltEnter);
+  set(Named::kEsc, kEsc, kEsc, kEsc, kAltEsc);
+  set(Named::kBackspace, kBackspace, kBackspace, kCtrlBackspace, kAltBackspace);
+  return t;
+}();
+
+// Alt wins over Ctrl, Ctrl over Shift, as the PC keyboard BIOS decides.
+KeyCode resolveNamed(Named n, int mods) {
+  const NamedCodes& c = kNamedCodes[static_cast<int>(n)];
+  if (mods & kModAlt) return c.alt;
+  if (mods & kModCtrl) return c.ctrl;
+  if (mods & kModShift) return c.shift;
+  return c.plain;
+}
+
+// Final bytes of CSI and SS3 sequences that name a key: ESC [ A, ESC O P, ...
+Named namedByFinal(char final) {
+  switch (final) {
+    case 'A':
+      return Named::kUp;
+    case 'B':
+      return Named::kDown;
+    case 'C':
+      return Named::kRight;
+    case 'D':
+      return Named::kLeft;
+    case 'H':
+      return Named::kHome;
+    case 'F':
+      return Named::kEnd;
+    case 'P':
+      return Named::kF1;
+    case 'Q':
+      return Named::kF2;
+    case 'R':
+      return Named::kF3;
+    case 'S':
+      return Named::kF4;
+    case 'Z':
+      return Named::kTab;  // back-tab: Shift is added by the caller
+    default:
+      return Named::kNone;
+  }
+}
+
+// The number before ~ (VT220 and xterm); rxvt and the Linux console use the same numbers.
+Named namedByTilde(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return Named::kHome;
+    case 2:
+      return Named::kIns;
+    case 3:
+      return Named::kDel;
+    case 4:
+    case 8:
+      return Named::kEnd;
+    case 5:
+      return Named::kPgUp;
+    case 6:
+      return Named::kPgDn;
+    case 11:
+      return Named::kF1;
+    case 12:
+      return Named::kF2;
+    case 13:
+      return Named::kF3;
+    case 14:
+      return Named::kF4;
+    case 15:
+      return Named::kF5;
+    case 17:
+      return Named::kF6;
+    case 18:
+      return Named::kF7;
+    case 19:
+      return Named::kF8;
+    case 20:
+      return Named::kF9;
+    case 21:
+      return Named::kF10;
+    case 23:
+      return Named::kF11;
+    case 24:
+      return Named::kF12;
+    default:
+      return Named::kNone;
+  }
+}
+
+// CSI 25~ .. CSI 34~: shifted function keys. The Linux console counts from Shift-F1, rxvt and
+// VT220-style terminals from Shift-F3 (their Shift-F1 and Shift-F2 are F11 and F12).
+KeyCode shiftedFunction(int n, bool linuxConsole) {
+  static constexpr int kCodes[] = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (int i = 0; i < 8; ++i) {
+    if (kCodes[i] == n) return shiftF(i + (linuxConsole ? 1 : 3));
+  }
+  return 0;
+}
+
+// The kitty protocol's own numbers for keys without a character (its "functional keys").
+Named namedByKitty(int code) {
+  switch (code) {
+    case 27:
+      return Named::kEsc;
+    case 13:
+    case 57414:
+      return Named::kEnter;
+    case 9:
+      return Named::kTab;
+    case 127:
+    case 8:
+      return Named::kBackspace;
+    case 57417:
+      return Named::kLeft;
+    case 57418:
+      return Named::kRight;
+    case 57419:
+      return Named::kUp;
+    case 57420:
+      return Named::kDown;
+    case 57421:
+      return Named::kPgUp;
+    case 57422:
+      return Named::kPgDn;
+    case 57423:
+      return Named::kHome;
+    case 57424:
+      return Named::kEnd;
+    case 57425:
+      return Named::kIns;
+    case 57426:
+      return Named::kDel;
+    default:
+      return Named::kNone;
+  }
+}
+
+// Keypad keys of the kitty protocol that type a character: 0-9 . / * - + =  ,
+char kittyKeypadChar(int code) {
+  if (code >= 57399 && code <= 57408) return static_cast<char>('0' + code - 57399);
+  switch (code) {
+    case 57409:
+      return '.';
+    case 57410:
+      return '/';
+    case 57411:
+      return '*';
+    case 57412:
+      return '-';
+    case 57413:
+      return '+';
+    case 57415:
+      return '=';
+    case 57416:
+      return ',';
+    default:
+      return 0;
+  }
+}
+
+constexpr int kKittyLeftAlt = 57443;
+constexpr int kKittyRightAlt = 57449;
+
+// SS3 finals of the keypad in application mode (VT100): ESC O p is 0 ... ESC O M is Enter.
+char keypadChar(char final) {
+  if (final >= 'p' && final <= 'y') return static_cast<char>('0' + final - 'p');
+  switch (final) {
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    default:
+      return 0;
+  }
+}
+
+// Parameters of a CSI sequence: fields split at ';', sub-fields at ':'; an empty one is -1.
+struct Params {
+  std::vector<std::vector<int>> fields;
+  int get(std::size_t f, std::size_t sub = 0, int def = -1) const {
+    if (f >= fields.size() || sub >= fields[f].size() || fields[f][sub] < 0) return def;
+    return fields[f][sub];
+  }
+};
+
+Params splitParams(std::string_view s) {
+  Params p;
+  p.fields.emplace_back();
+  int value = -1;
+  for (char ch : s) {
+    if (ch >= '0' && ch <= '9') {
+      value = (value < 0 ? 0 : value) * 10 + (ch - '0');
+      if (value > 0x10FFFF) value = 0x10FFFF;
+    } else if (ch == ':' || ch == ';') {
+      p.fields.back().push_back(value);
+      value = -1;
+      if (ch == ';') p.fields.emplace_back();
+    }
+  }
+  p.fields.back().push_back(value);
+  return p;
+}
+
+}  // namespace
+
+KeyEvent KeyDecoder::nextEvent() {
+  KeyEvent e = events_.front();
+  events_.pop_front();
+  return e;
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  buf_.append(bytes);
+  idleMs_ = 0;
+  parse(false);
+}
+
+void KeyDecoder::tick(int ms) {
+  idleMs_ += ms;
+  if (pasting_ && buf_.empty() && idleMs_ >= kPasteTimeoutMs) pasting_ = false;
+  if (!buf_.empty() && idleMs_ >= options_.escTimeoutMs) parse(true);
+}
+
+void KeyDecoder::parse(bool force) {
+  while (!buf_.empty()) {
+    std::size_t used = 0;
+    if (parseOne(used, force) == Result::kIncomplete) {
+      if (!force) return;
+      used = buf_.size();  // cut short: drop what is left
+    }
+    buf_.erase(0, used);
+  }
+}
+
+void KeyDecoder::pushKey(KeyCode key, bool alt) {
+  if (key == 0) return;
+  events_.push_back({KeyEvent::Kind::kKey, key, alt});
+}
+
+void KeyDecoder::pushText(char32_t cp, bool alt) {
+  if (cp < 0x80) {
+    pushByteKey(static_cast<uint8_t>(cp), alt);
+    return;
+  }
+  const int b = cp437FromCodePoint(cp);
+  // A control glyph typed as a character would read as a control key: refuse it as well.
+  if (b < 0x80) {
+    events_.push_back({KeyEvent::Kind::kUnmappable});
+    return;
+  }
+  pushKey(static_cast<KeyCode>(b), false);
+}
+
+// One byte that is a key by itself, or the byte after an ESC prefix (alt).
+void KeyDecoder::pushByteKey(uint8_t b, bool alt) {
+  if (b == 0x7F || b == 0x08) {
+    pushKey(resolveNamed(Named::kBackspace, alt ? kModAlt : (b == options_.kbs ? 0 : kModCtrl)),
+            alt);
+  } else if (b == 0x1F && options_.linuxConsole) {
+    pushKey(alt ? kAltBackspace : kCtrlBackspace, alt);
+  } else if (b == '\r') {
+    pushKey(alt ? kAltEnter : kEnter, alt);
+  } else if (b == '\n') {
+    pushKey(alt ? kAltEnter : kCtrlEnter, alt);
+  } else if (b == '\t') {
+    pushKey(alt ? kAltTab : kTab, alt);
+  } else if (b == 0) {
+    // Ctrl-Space or Ctrl-@: the PC has no character code for it.
+  } else if (!alt) {
+    pushKey(b, false);
+  } else if (b < 0x20) {
+    pushKey(altLetter(static_cast<char>('a' + b - 1)), true);  // Ctrl-Alt-letter
+  } else if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') {
+    pushKey(altLetter(static_cast<char>(b)), true);
+  } else if (b >= '0' && b <= '9') {
+    pushKey(altDigit(static_cast<char>(b)), true);
+  } else if (const KeyCode k = altPunctuation(static_cast<char>(b)); k != 0) {
+    pushKey(k, true);
+  } else {
+    pushKey(b, false);  // Alt with a key the PC gives no Alt code: the character itself
+  }
+}
+
+void KeyDecoder::pasteByte(uint8_t b) {
+  if (b == '\r' || b == '\n') {
+    pushKey(kEnter, false);
+  } else if (b >= 0x20 && b != 0x7F) {
+    pushKey(b, false);
+  }
+  // Other control bytes in pasted text are dropped.
+}
+
+KeyDecoder::Result KeyDecoder::parseOne(std::size_t& used, bool force) {
+  const auto b = static_cast<uint8_t>(buf_[0]);
+  if (pasting_) {
+    if (b == 0x1B) {
+      const std::string_view head(buf_.data(), std::min(buf_.size(), kPasteEnd.size()));
+      if (head == kPasteEnd) {
+        pasting_ = false;
+        used = kPasteEnd.size();
+        return Result::kDone;
+      }
+      if (kPasteEnd.starts_with(head)) return Result::kIncomplete;
+      used = 1;  // an escape byte inside pasted text
+      return Result::kDone;
+    }
+    if (b >= 0x80) return parseUtf8(0, used, force, false);
+    // CR LF in pasted text is one line break.
+    if (b == '\r' && buf_.size() >= 2 && buf_[1] == '\n') {
+      used = 2;
+    } else if (b == '\r' && buf_.size() == 1 && !force) {
+      return Result::kIncomplete;
+    } else {
+      used = 1;
+    }
+    pasteByte(b);
+    return Result::kDone;
+  }
+  if (b == 0x1B) return parseEscape(0, used, force, false);
+  if (b >= 0x80) return parseUtf8(0, used, force, false);
+  used = 1;
+  pushByteKey(b, false);
+  return Result::kDone;
+}
+
+KeyDecoder::Result KeyDecoder::parseEscape(std::size_t pos, std::size_t& used, bool force,
+                                           bool alt) {
+  if (pos + 1 >= buf_.size()) {
+    if (!force) return Result::kIncomplete;
+    pushKey(alt ? kAltEsc : kEsc, alt);
+    used = pos + 1;
+    return Result::kDone;
+  }
+  const auto next = static_cast<uint8_t>(buf_[pos + 1]);
+  if (next == '[') return parseCsi(pos + 2, used, force, alt);
+  if (next == 'O') return parseSs3(pos + 2, used, force, alt);
+  if (next == 0x1B && !alt) {
+    // ESC ESC [ ... is Alt with a cursor or function key (rxvt, and xterm without
+    // modifier parameters); ESC ESC alone or before anything else is Esc, then the rest.
+    if (pos + 2 >= buf_.size()) {
+      if (!force) return Result::kIncomplete;
+    } else {
+      const char third = buf_[pos + 2];
+      if (third == '[' || third == 'O') return parseEscape(pos + 1, used, force, true);
+    }
+    pushKey(kEsc, false);
+    used = pos + 1;
+    return Result::kDone;
+  }
+  if (next >= 0x80) return parseUtf8(pos + 1, used, force, true);
+  pushByteKey(next, true);
+  used = pos + 2;
+  return Result::kDone;
+}
+
+KeyDecoder::Result KeyDecoder::parseCsi(std::size_t pos, std::size_t& used, bool force, bool alt) {
+  // pos is just after "ESC [".
+  if (pos >= buf_.size()) {
+    if (!force) return Result::kIncomplete;
+    pushKey(altPunctuation('['), true);  // ESC [ alone: Alt-[
+    used = pos;
+    return Result::kDone;
+  }
+  // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
+  if (buf_[pos] == '[') {
+    if (pos + 1 >= buf_.size()) return Result::kIncomplete;
+    const char f = buf_[pos + 1];
+    if (f >= 'A' && f <= 'E') {
+      pushKey(resolveNamed(static_cast<Named>(static_cast<int>(Named::kF1) + f - 'A'),
+                           alt ? kModAlt : 0),
+              alt);
+    }
+    used = pos + 2;
+    return Result::kDone;
+  }
+  std::size_t i = pos;
+  while (i < buf_.size() && buf_[i] >= 0x30 && buf_[i] <= 0x3F) ++i;
+  const std::size_t paramEnd = i;
+  // rxvt marks Shift on a ~ key with '$' as the final byte (ESC [ 2 $).
+  if (i < buf_.size() && buf_[i] == '$' && paramEnd > pos && buf_[pos] >= '0' && buf_[pos] <= '9' &&
+      (i + 1 >= buf_.size() || buf_[i + 1] < 0x40 || buf_[i + 1] > 0x7E)) {
+    handleCsi(std::string_view(buf_).substr(pos, paramEnd - pos), 0, '$', alt);
+    used = i + 1;
+    return Result::kDone;
+  }
+  char intermediate = 0;
+  while (i < buf_.size() && buf_[i] >= 0x20 && buf_[i] <= 0x2F) intermediate = buf_[i++];
+  if (i >= buf_.size()) {
+    if (i - pos > kMaxSequence) {
+      used = i;
+      return Result::kDone;
+    }
+    return Result::kIncomplete;
+  }
+  const auto final = static_cast<uint8_t>(buf_[i]);
+  if (final < 0x40 || final > 0x7E) {
+    used = i;  // broken off by a byte that cannot be in a sequence: drop what came before it
+    return Result::kDone;
+  }
+  handleCsi(std::string_view(buf_).substr(pos, paramEnd - pos), intermediate,
+            static_cast<char>(final), alt);
+  used = i + 1;
+  return Result::kDone;
+}
+
+KeyDecoder::Result KeyDecoder::parseSs3(std::size_t pos, std::size_t& used, bool force, bool alt) {
+  if (pos >= buf_.size()) {
+    if (!force) return Result::kIncomplete;
+    pushKey(altLetter('o'), true);  // ESC O alone: Alt-O (Alt-Shift-O)
+    used = pos;
+    return Result::kDone;
+  }
+  // Some terminals put a modifier parameter into SS3: ESC O 5 P, ESC O 1;5 P.
+  std::size_t i = pos;
+  while (i < buf_.size() && ((buf_[i] >= '0' && buf_[i] <= '9') || buf_[i] == ';')) ++i;
+  if (i >= buf_.size()) return Result::kIncomplete;
+  const char final = buf_[i];
+  used = i + 1;
+  const Params p = splitParams(std::string_view(buf_).substr(pos, i - pos));
+  const int modParam = p.fields.size() > 1 ? p.get(1) : p.get(0);
+  int mods = modParam > 1 ? modParam - 1 : 0;
+  if (alt) mods |= kModAlt;
+  // rxvt: ESC O a .. d are Ctrl with the cursor keys.
+  static constexpr std::string_view kRxvtCtrl = "abcd";
+  if (const auto k = kRxvtCtrl.find(final); k != std::string_view::npos) {
+    static constexpr Named kArrows[] = {Named::kUp, Named::kDown, Named::kRight, Named::kLeft};
+    pushKey(resolveNamed(kArrows[k], mods | kModCtrl), alt);
+    return Result::kDone;
+  }
+  if (final == 'M') {
+    pushKey(resolveNamed(Named::kEnter, mods), alt);
+    return Result::kDone;
+  }
+  if (const char c = keypadChar(final); c != 0) {
+    pushByteKey(static_cast<uint8_t>(c), alt);
+    return Result::kDone;
+  }
+  const Named n = namedByFinal(final);
+  if (n != Named::kNone && final != 'Z') pushKey(resolveNamed(n, mods), alt || (mods & kModAlt));
+  return Result::kDone;
+}
+
+KeyDecoder::Result KeyDecoder::parseUtf8(std::size_t pos, std::size_t& used, bool force, bool alt) {
+  const auto lead = static_cast<uint8_t>(buf_[pos]);
+  const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (pos + len > buf_.size()) {
+    // Wait for the rest, unless a byte that cannot continue it is already there.
+    bool broken = false;
+    for (std::size_t k = pos + 1; k < buf_.size(); ++k) {
+      if ((static_cast<uint8_t>(buf_[k]) & 0xC0) != 0x80) broken = true;
+    }
+    if (!broken && !force) return Result::kIncomplete;
+  }
+  std::size_t at = pos;
+  const long cp = decodeUtf8(buf_, at);
+  if (cp < 0) {
+    used = pos + 1;  // malformed: drop the lead byte (and an ESC before it)
+    return Result::kDone;
+  }
+  used = at;
+  if (pasting_) {
+    const int b = cp437FromCodePoint(static_cast<char32_t>(cp));
+    if (b >= 0x80) {
+      pushKey(static_cast<KeyCode>(b), false);
+    } else {
+      events_.push_back({KeyEvent::Kind::kUnmappable});
+    }
+    return Result::kDone;
+  }
+  pushText(static_cast<char32_t>(cp), alt);
+  return Result::kDone;
+}
+
+void KeyDecoder::handleCsi(std::string_view params, char intermediate, char final, bool alt) {
+  const char prefix = !params.empty() && params[0] >= 0x3C ? params[0] : 0;
+  if (prefix != 0) params.remove_prefix(1);
+  const Params p = splitParams(params);
+  if (prefix == '?') {
+    if (final == 'u' && intermediate == 0) events_.push_back({KeyEvent::Kind::kKittyFlags});
+    if (final == 'c' && intermediate == 0) events_.push_back({KeyEvent::Kind::kDeviceAttributes});
+    if (final == 'y' && intermediate == '$' && p.get(0) == 2026 &&
+        (p.get(1) == 1 || p.get(1) == 2)) {
+      events_.push_back({KeyEvent::Kind::kSyncSupported});
+    }
+    return;
+  }
+  if (prefix != 0 || (intermediate != 0 && final != '$')) return;  // other answers: ignored
+  if (final == 'u') {
+    handleKitty(params, alt);
+    return;
+  }
+  if (final == 'I') return;  // focus in
+  if (final == 'O' && params.empty()) {
+    altLeft_ = altRight_ = false;
+    events_.push_back({KeyEvent::Kind::kFocusOut});
+    events_.push_back({KeyEvent::Kind::kModifiers});
+    return;
+  }
+  // The modifier parameter, and kitty's event type after it (3 is a release: no key).
+  const int modParam = p.get(1, 0, 1);
+  if (p.get(1, 1, 1) == 3) return;
+  int mods = modParam > 1 ? modParam - 1 : 0;
+  if (alt) mods |= kModAlt;
+  const bool altKey = (mods & kModAlt) != 0;
+
+  if (final == '~' || final == '^' || final == '@' || final == '$') {
+    const int n = p.get(0);
+    if (final == '^') mods |= kModCtrl;
+    if (final == '@') mods |= kModCtrl | kModShift;
+    if (final == '$') mods |= kModShift;
+    if (n == 200) {
+      pasting_ = true;
+      return;
+    }
+    if (n == 201) return;
+    if (n == 27 && final == '~') {
+      // xterm's modifyOtherKeys: CSI 27 ; mods ; key ~
+      const int m = p.get(1, 0, 1);
+      const int key = p.get(2);
+      if (key < 0) return;
+      handleKitty(std::to_string(key) + ";" + std::to_string(m), alt);
+      return;
+    }
+    const Named named = namedByTilde(n);
+    if (named != Named::kNone) {
+      pushKey(resolveNamed(named, mods), altKey);
+    } else if (const KeyCode k = shiftedFunction(n, options_.linuxConsole); k != 0) {
+      pushKey(k, altKey);
+    }
+    return;
+  }
+  // rxvt: ESC [ a .. d are Shift with the cursor keys.
+  static constexpr std::string_view kRxvtShift = "abcd";
+  if (const auto k = kRxvtShift.find(final); k != std::string_view::npos) {
+    static constexpr Named kArrows[] = {Named::kUp, Named::kDown, Named::kRight, Named::kLeft};
+    pushKey(resolveNamed(kArrows[k], mods | kModShift), altKey);
+    return;
+  }
+  if (final == 'R' && p.get(0, 0, 1) != 1) return;  // a cursor position report, not F3
+  if (final == 'Z') mods |= kModShift;
+  const Named named = namedByFinal(final);
+  if (named != Named::kNone) pushKey(resolveNamed(named, mods), altKey);
+}
+
+// CSI key[:shifted[:base]] ; mods[:event] ; text u  (kitty; also fixterms' CSI key;mods u).
+void KeyDecoder::handleKitty(std::string_view params, bool alt) {
+  const Params p = splitParams(params);
+  const int code = p.get(0, 0, 0);
+  const int modParam = p.get(1, 0, 1);
+  const int event = p.get(1, 1, 1);
+  int mods = modParam > 1 ? modParam - 1 : 0;
+  if (alt) mods |= kModAlt;
+
+  // Modifier keys: follow the Alt keys; every event's modifier field resynchronises.
+  const bool wasDown = altLeft_ || altRight_;
+  const bool wasLeft = altLeft_;
+  if (code == kKittyLeftAlt) {
+    altLeft_ = event != 3;
+  } else if (code == kKittyRightAlt) {
+    altRight_ = event != 3;
+  } else if ((mods & kModAlt) == 0) {
+    altLeft_ = altRight_ = false;
+  } else if (!altLeft_ && !altRight_) {
+    altLeft_ = true;
+  }
+  if (wasDown != (altLeft_ || altRight_) || wasLeft != altLeft_) {
+    KeyEvent e{KeyEvent::Kind::kModifiers};
+    e.altDown = altLeft_ || altRight_;
+    e.leftAltDown = altLeft_;
+    events_.push_back(e);
+  }
+  if (event == 3 || code >= 57441) return;  // releases, modifier keys and others without a PC code
+  const bool altKey = (mods & kModAlt) != 0;
+
+  if (const Named named = namedByKitty(code); named != Named::kNone) {
+    pushKey(resolveNamed(named, mods), altKey);
+    return;
+  }
+  if (const char c = kittyKeypadChar(code); c != 0) {
+    pushByteKey(static_cast<uint8_t>(c), altKey);
+    return;
+  }
+  if (code >= 57344 || code <= 0) return;  // other private-use keys (media, F13 and up)
+  if (mods & kModAlt) {
+    pushByteKey(code < 0x80 ? static_cast<uint8_t>(code) : 0, true);
+    if (code >= 0x80) pushText(static_cast<char32_t>(code), false);
+    return;
+  }
+  if (mods & kModCtrl) {
+    const int c = code | 0x20;
+    if (c >= 'a' && c <= 'z') {
+      pushKey(static_cast<KeyCode>(c - 'a' + 1), false);
+    } else if (code == '[' || code == '\\' || code == ']') {
+      pushKey(static_cast<KeyCode>(code - 0x40), false);
+    } else if (code == '-') {
+      pushKey(31, false);
+    }
+    return;
+  }
+  // Text: the associated text when the terminal sent it (it knows the layout, AltGr
+  // included), else the key, upper case with Shift.
+  if (p.fields.size() > 2 && p.get(2) > 0) {
+    for (int t : p.fields[2]) {
+      if (t > 0) pushText(static_cast<char32_t>(t), false);
+    }
+    return;
+  }
+  char32_t cp = static_cast<char32_t>(code);
+  if ((mods & kModShift) && cp >= 'a' && cp <= 'z') cp -= 0x20;
+  pushText(cp, false);
+}
+
+}  // namespace tevor::platform::terminal

@@ -1,0 +1,86 @@
+// The key decoder: a push parser that turns the bytes a terminal sends into PC key codes and
+// the few other events the terminal reports (modifier state, focus, answers to the start-up
+// probe). Bytes come in with feed(), time passes with tick(); it never reads a clock.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.hpp"
+
+namespace tevor::platform::terminal {
+
+struct KeyEvent {
+  enum class Kind : uint8_t {
+    kKey,               // key holds a KeyCode
+    kUnmappable,        // a character code page 437 lacks was typed (the caller beeps)
+    kModifiers,         // kitty reported the modifier state: altDown, leftAltDown
+    kFocusOut,          // the terminal lost the focus: no key is held any more
+    kKittyFlags,        // answer to CSI ? u: the kitty keyboard protocol is there
+    kDeviceAttributes,  // answer to CSI c (DA1): the probe is over
+    kSyncSupported,     // DECRQM 2026 answered "set" or "reset"
+  };
+  Kind kind = Kind::kKey;
+  KeyCode key = 0;
+  bool alt = false;      // the key came with Alt (an ESC prefix or a modifier parameter)
+  bool altDown = false;  // kModifiers: an Alt key is down
+  bool leftAltDown = false;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+struct DecoderOptions {
+  uint8_t kbs =
+      0x7F;  // the byte terminfo names kbs: Backspace; the other of 0x7F and 0x08 is Ctrl-Backspace
+  bool linuxConsole = false;  // 0x1F is Ctrl-Backspace; CSI 25~.. are Shift-F1..
+  int escTimeoutMs = 20;      // a lone ESC, or a sequence cut short, ends after this long
+};
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(DecoderOptions options = {}) : options_(options) {}
+
+  // Takes bytes read from the terminal; complete keys become events at once.
+  void feed(std::string_view bytes);
+  // Tells the decoder that ms milliseconds passed without input. A sequence still incomplete
+  // after the ESC timeout is ended: a lone ESC is Esc, anything longer is dropped.
+  void tick(int ms);
+  // Bytes wait for more input or for the timeout.
+  bool waiting() const { return !buf_.empty(); }
+  // Milliseconds until tick() would end the waiting bytes.
+  int msUntilTimeout() const {
+    return waiting() ? std::max(0, options_.escTimeoutMs - idleMs_) : -1;
+  }
+
+  bool hasEvent() const { return !events_.empty(); }
+  KeyEvent nextEvent();
+  const DecoderOptions& options() const { return options_; }
+  void setOptions(const DecoderOptions& options) { options_ = options; }
+
+ private:
+  enum class Result { kDone, kIncomplete };
+  void parse(bool force);
+  Result parseOne(std::size_t& used, bool force);
+  Result parseEscape(std::size_t pos, std::size_t& used, bool force, bool alt);
+  Result parseCsi(std::size_t pos, std::size_t& used, bool force, bool alt);
+  Result parseSs3(std::size_t pos, std::size_t& used, bool force, bool alt);
+  Result parseUtf8(std::size_t pos, std::size_t& used, bool force, bool alt);
+  void pushKey(KeyCode key, bool alt);
+  void pushByteKey(uint8_t byte, bool alt);
+  void pushText(char32_t cp, bool alt);
+  void handleCsi(std::string_view params, char intermediate, char final, bool alt);
+  void handleKitty(std::string_view params, bool alt);
+  void pasteByte(uint8_t byte);
+
+  DecoderOptions options_;
+  std::string buf_;
+  int idleMs_ = 0;
+  bool pasting_ = false;
+  bool altLeft_ = false;  // kitty: the Alt keys that are down
+  bool altRight_ = false;
+  std::deque<KeyEvent> events_;
+};
+
+}  // namespace tevor::platform::terminal

@@ -1,0 +1,184 @@
+// The output encoder: changed cells of a screen image as escape sequences and UTF-8 glyphs.
+// Sequences follow xterm's control sequences (ECMA-48 CUP, CHA and SGR).
+#include "platform/terminal/output_encoder.hpp"
+
+#include <array>
+
+#include "platform/cp437.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+struct Glyph {
+  char bytes[4];
+  uint8_t size;
+};
+
+constexpr Glyph makeGlyph(char32_t cp) {
+  Glyph g{};
+  if (cp < 0x80) {
+    g.bytes[0] = static_cast<char>(cp);
+    g.size = 1;
+  } else if (cp < 0x800) {
+    g.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+    g.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    g.size = 2;
+  } else {
+    g.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+    g.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    g.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    g.size = 3;
+  }
+  return g;
+}
+
+// Every byte's glyph, from the code page 437 table (which already shows 0x00 as a blank).
+constexpr std::array<Glyph, 256> kGlyphs = [] {
+  std::array<Glyph, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = makeGlyph(kCp437Glyphs[b]);
+  return t;
+}();
+
+static_assert(
+    [] {
+      for (const Glyph& g : kGlyphs) {
+        const auto c = static_cast<unsigned char>(g.bytes[0]);
+        if (g.size == 1 && (c < 0x20 || c == 0x7F)) return false;
+        if (g.size == 2 && c == 0xC2 && static_cast<unsigned char>(g.bytes[1]) < 0xA0) return false;
+      }
+      return true;
+    }(),
+    "a glyph would reach the terminal as a control character");
+
+// DOS order has blue in bit 0 and red in bit 2; ANSI has them the other way round.
+constexpr int ansiColour(int dos) {
+  return (dos & 0x8) | ((dos & 1) << 2) | (dos & 2) | ((dos >> 2) & 1);
+}
+
+// The CGA palette in DOS order (brown is AA5500, not dark yellow).
+constexpr uint32_t kCgaPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+void appendNumber(std::string& out, int n) {
+  char buf[12];
+  int len = 0;
+  do {
+    buf[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out.push_back(buf[--len]);
+}
+
+void appendRgb(std::string& out, const char* selector, uint32_t rgb) {
+  out += selector;
+  appendNumber(out, (rgb >> 16) & 0xFF);
+  out.push_back(';');
+  appendNumber(out, (rgb >> 8) & 0xFF);
+  out.push_back(';');
+  appendNumber(out, rgb & 0xFF);
+}
+
+}  // namespace
+
+std::string_view glyphUtf8(uint8_t ch) {
+  return {kGlyphs[ch].bytes, kGlyphs[ch].size};
+}
+
+void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& options) {
+  const int fg = attr & 0x0F;
+  const bool bit7 = (attr & 0x80) != 0;
+  const int bg = ((attr >> 4) & 0x07) | (bit7 && !options.blinkBit ? 0x8 : 0);
+  const bool blink = bit7 && (options.blinkBit || options.mode == ColourMode::kMonochrome);
+  out += "\x1b[0";
+  switch (options.mode) {
+    case ColourMode::kAnsi16: {
+      const int f = ansiColour(fg), b = ansiColour(bg);
+      out.push_back(';');
+      appendNumber(out, f < 8 ? 30 + f : 90 + f - 8);
+      out.push_back(';');
+      appendNumber(out, b < 8 ? 40 + b : 100 + b - 8);
+      break;
+    }
+    case ColourMode::kTrueColour:
+      appendRgb(out, ";38;2;", kCgaPalette[fg]);
+      appendRgb(out, ";48;2;", kCgaPalette[bg]);
+      break;
+    case ColourMode::kMonochrome: {
+      // The monochrome adapter: foreground 1 underlines, background 7 on foreground 0 is
+      // reverse video, bit 3 is high intensity, foreground and background 0 are invisible.
+      const int low = attr & 0x77;
+      if ((attr & 0x08) != 0) out += ";1";
+      if ((low & 0x07) == 1) out += ";4";
+      if (low == 0x70) out += ";7";
+      if (low == 0x00) out += ";8";
+      break;
+    }
+  }
+  if (blink) out += ";5";
+  out.push_back('m');
+}
+
+void appendMove(std::string& out, int row, int col, EncoderState& state) {
+  if (state.row == row && state.col == col) return;
+  if (state.row == row) {
+    out += "\x1b[";  // CHA: column within the row
+    appendNumber(out, col + 1);
+    out.push_back('G');
+  } else {
+    out += "\x1b[";  // CUP
+    appendNumber(out, row + 1);
+    out.push_back(';');
+    appendNumber(out, col + 1);
+    out.push_back('H');
+  }
+  state.row = row;
+  state.col = col;
+}
+
+namespace {
+
+// A gap of unchanged cells within a row is cheaper to write again than to jump over when its
+// glyphs take no more bytes than the move and it needs no change of attribute.
+bool rewriteGap(std::span<const Cell> row, int from, int to, const EncoderState& state) {
+  std::size_t bytes = 0;
+  for (int c = from; c < to; ++c) {
+    if (row[c].attr != state.attr) return false;
+    bytes += kGlyphs[row[c].ch].size;
+  }
+  const int target = to + 1;
+  const std::size_t moveBytes = 3 + (target >= 10 ? 2 : 1) + (target >= 100 ? 1 : 0);
+  return bytes <= moveBytes;
+}
+
+}  // namespace
+
+void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<const Cell> wanted,
+                   int rows, int cols, bool all, const EncoderOptions& options,
+                   EncoderState& state) {
+  for (int r = 0; r < rows; ++r) {
+    const auto want = wanted.subspan(static_cast<std::size_t>(r) * cols, cols);
+    const auto have = shown.subspan(static_cast<std::size_t>(r) * cols, cols);
+    for (int c = 0; c < cols; ++c) {
+      if (!all && want[c] == have[c]) continue;
+      if (state.row == r && state.col >= 0 && state.col < c &&
+          rewriteGap(want, state.col, c, state)) {
+        for (int g = state.col; g < c; ++g) out.append(glyphUtf8(want[g].ch));
+        state.col = c;
+      }
+      appendMove(out, r, c, state);
+      if (want[c].attr != state.attr) {
+        appendAttribute(out, want[c].attr, options);
+        state.attr = want[c].attr;
+      }
+      out.append(glyphUtf8(want[c].ch));
+      // With autowrap off the cursor stays on the last column; terminals differ on what the
+      // next write does there, so the position counts as unknown.
+      state.col = c + 1 < cols ? c + 1 : -1;
+      if (state.col < 0) state.row = -1;
+    }
+  }
+}
+
+}  // namespace tevor::platform::terminal

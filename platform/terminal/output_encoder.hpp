@@ -1,0 +1,52 @@
+// Turns the difference between the cells a terminal shows and the cells it should show into the
+// escape sequences and UTF-8 glyphs that bring it there. A pure function over two cell grids, so
+// that tests and benchmarks can run it without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/console.hpp"
+
+namespace tevor::platform::terminal {
+
+// How text attributes become terminal colours.
+enum class ColourMode {
+  kAnsi16,      // SGR 30-37/90-97 and 40-47/100-107
+  kTrueColour,  // the CGA palette as 24-bit colours (SGR 38;2 / 48;2)
+  kMonochrome,  // no colours: the monochrome adapter's underline, reverse and bold rules
+};
+
+// What the encoder knows of the terminal between two calls. A fresh state knows nothing, so the
+// first attribute and the first move are always sent.
+struct EncoderState {
+  int attr = -1;  // attribute in force, -1 unknown
+  int row = -1;   // where the terminal's cursor is, -1 unknown
+  int col = -1;
+};
+
+struct EncoderOptions {
+  ColourMode mode = ColourMode::kAnsi16;
+  bool blinkBit = false;  // attribute bit 7 blinks instead of brightening the background
+};
+
+// The UTF-8 form of one code page 437 byte as a screen shows it: control bytes as their glyphs,
+// 0x00 as a space. Never a control character.
+std::string_view glyphUtf8(uint8_t ch);
+
+// Appends to out the SGR sequence for attribute attr (always complete: it resets first).
+void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& options);
+
+// Appends to out what changes the terminal from `shown` to `wanted` (both rows x cols, row-major);
+// with `all` every cell counts as changed. Cells are written left to right, moving with CUP, or
+// with CHA within a row, SGR only where the attribute changes. `shown` is not modified.
+void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<const Cell> wanted,
+                   int rows, int cols, bool all, const EncoderOptions& options,
+                   EncoderState& state);
+
+// Appends the move of the terminal's cursor to (row, col), zero-based, and records it.
+void appendMove(std::string& out, int row, int col, EncoderState& state);
+
+}  // namespace tevor::platform::terminal

@@ -1,0 +1,231 @@
+// The output encoder's bytes, played into libvterm, must show exactly the cells, colours and
+// attributes of the screen image, touch only changed cells, and never carry a control byte
+// from data.
+#include "platform/terminal/output_encoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "tests/platform/terminal/vterm_screen.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+using testing::VtermScreen;
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+using Grid = std::vector<Cell>;
+
+Grid blankGrid(uint8_t attr = 0x07) {
+  return Grid(kRows * kCols, Cell{' ', attr});
+}
+
+void putText(Grid& g, int row, int col, std::string_view cp437, uint8_t attr) {
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    g[row * kCols + col + static_cast<int>(i)] = Cell{static_cast<uint8_t>(cp437[i]), attr};
+  }
+}
+
+int ansi(int dos) {
+  return (dos & 8) | ((dos & 1) << 2) | (dos & 2) | ((dos >> 2) & 1);
+}
+
+// Every cell libvterm shows against the grid: glyph, and the colours as 16-colour indexes.
+void expectShows(const VtermScreen& vt, const Grid& g, bool blinkBit = false) {
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell want = g[r * kCols + c];
+      const VTermScreenCell got = vt.cell(r, c);
+      const int bg = ((want.attr >> 4) & 7) | (!blinkBit && (want.attr & 0x80) ? 8 : 0);
+      ASSERT_EQ(vt.codePoint(r, c), static_cast<char32_t>(kCp437Glyphs[want.ch]))
+          << "cell " << r << "," << c << " byte " << int(want.ch);
+      ASSERT_EQ(VtermScreen::colourIndex(got.fg), ansi(want.attr & 0x0F))
+          << "cell " << r << "," << c << " attr " << int(want.attr);
+      ASSERT_EQ(VtermScreen::colourIndex(got.bg), ansi(bg))
+          << "cell " << r << "," << c << " attr " << int(want.attr);
+      ASSERT_EQ(got.attrs.blink != 0, blinkBit && (want.attr & 0x80) != 0);
+      ASSERT_EQ(got.attrs.bold, 0u);
+    }
+  }
+}
+
+std::string encode(const Grid& shown, const Grid& wanted, bool all, EncoderState& state,
+                   EncoderOptions options = {}) {
+  std::string out;
+  encodeChanges(out, shown, wanted, kRows, kCols, all, options, state);
+  return out;
+}
+
+// Removes the CSI sequences the encoder writes; what is left is the text of the cells.
+std::string withoutSequences(std::string_view out) {
+  std::string text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      i += 2;
+      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+      continue;
+    }
+    text.push_back(out[i]);
+  }
+  return text;
+}
+
+// A screen holding every byte under every attribute.
+Grid everyByteEveryAttribute() {
+  Grid g = blankGrid();
+  for (int i = 0; i < kRows * kCols; ++i) {
+    g[i] = Cell{static_cast<uint8_t>(i % 256), static_cast<uint8_t>((i / 256 * 37 + i) % 256)};
+  }
+  return g;
+}
+
+TEST(OutputEncoder, EveryByteAndAttributeShowsAsOnThePc) {
+  const Grid g = everyByteEveryAttribute();
+  for (const bool blinkBit : {false, true}) {
+    VtermScreen vt;
+    EncoderState state;
+    EncoderOptions options;
+    options.blinkBit = blinkBit;
+    vt.write(encode(blankGrid(), g, true, state, options));
+    expectShows(vt, g, blinkBit);
+  }
+}
+
+TEST(OutputEncoder, NoControlByteFromData) {
+  EncoderState state;
+  const std::string text =
+      withoutSequences(encode(blankGrid(), everyByteEveryAttribute(), true, state));
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const long cp = decodeUtf8(text, pos);
+    ASSERT_GE(cp, 0) << "malformed UTF-8 at " << pos;
+    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) << "control character " << cp;
+  }
+}
+
+TEST(OutputEncoder, BoxDrawingWindow) {
+  Grid g = blankGrid(0x17);
+  putText(g, 5, 10, "╔══ Ablak ══╗"_cp, 0x1F);
+  putText(g, 6, 10, "║ ░▒▓█ ☺♪► ║"_cp, 0x1E);
+  putText(g, 7, 10, "╚═══════════╝"_cp, 0x1F);
+  VtermScreen vt;
+  EncoderState state;
+  vt.write(encode(blankGrid(), g, true, state));
+  expectShows(vt, g);
+  EXPECT_EQ(vt.rowText(6).substr(10, 30), "║ ░▒▓█ ☺♪► ║");
+}
+
+// Changes are written where they are and nowhere else: cells the encoder must not touch are
+// spoiled in the emulator first, and must still be spoiled afterwards.
+TEST(OutputEncoder, OnlyChangedCellsAreWritten) {
+  struct Change {
+    int top, left, bottom, right;
+  };
+  const Change changes[] = {{0, 0, 0, 0},     {12, 40, 12, 40}, {3, 10, 8, 50},
+                            {24, 79, 24, 79}, {0, 0, 24, 79},   {10, 70, 14, 79}};
+  for (const Change& ch : changes) {
+    const Grid before = everyByteEveryAttribute();
+    Grid after = before;
+    for (int r = ch.top; r <= ch.bottom; ++r) {
+      for (int c = ch.left; c <= ch.right; ++c) after[r * kCols + c] = Cell{'X', 0x4E};
+    }
+    VtermScreen vt;
+    EncoderState state;
+    vt.write(encode(blankGrid(), before, true, state));
+    // Spoil the cells outside the changed rows and the cells far from the change in its rows.
+    Grid expected = after;
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kCols; ++c) {
+        const bool inRows = r >= ch.top && r <= ch.bottom;
+        if (inRows && c >= ch.left - 8 && c <= ch.right + 8) continue;
+        vt.write("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H\x1b[0;31;42m#");
+        expected[r * kCols + c] = Cell{'#', 0x24};  // red on green
+      }
+    }
+    const std::string out = encode(before, after, false, state);
+    vt.write(out);
+    expectShows(vt, expected);
+    const int cells = (ch.bottom - ch.top + 1) * (ch.right - ch.left + 1);
+    EXPECT_EQ(withoutSequences(out).size(), static_cast<std::size_t>(cells));
+  }
+}
+
+TEST(OutputEncoder, UnchangedScreenSendsNothing) {
+  const Grid g = everyByteEveryAttribute();
+  EncoderState state;
+  encode(blankGrid(), g, true, state);
+  EXPECT_EQ(encode(g, g, false, state), "");
+}
+
+TEST(OutputEncoder, AttributeSentOnlyWhenItChanges) {
+  Grid g = blankGrid();
+  putText(g, 2, 0, "aaaa", 0x1F);
+  putText(g, 2, 4, "bbbb", 0x1F);
+  putText(g, 2, 8, "cc", 0x70);
+  EncoderState state;
+  const std::string out = encode(blankGrid(), g, false, state);
+  EXPECT_EQ(out, "\x1b[3;1H\x1b[0;97;44maaaabbbb\x1b[0;30;47mcc");
+}
+
+TEST(OutputEncoder, MovesWithinARowUseCha) {
+  Grid g = blankGrid();
+  putText(g, 4, 2, "a", 0x07);
+  putText(g, 4, 30, "b", 0x07);
+  putText(g, 4, 33, "c", 0x07);  // a short gap is written again rather than jumped over
+  EncoderState state;
+  EXPECT_EQ(encode(blankGrid(), g, false, state), "\x1b[5;3H\x1b[0;37;40ma\x1b[31Gb  c");
+}
+
+TEST(OutputEncoder, TrueColourUsesTheCgaPalette) {
+  struct Case {
+    uint8_t attr;
+    uint32_t fg, bg;
+  };
+  const Case cases[] = {{0x06, 0xAA5500, 0x000000},
+                        {0x1E, 0xFFFF55, 0x0000AA},
+                        {0x4F, 0xFFFFFF, 0xAA0000},
+                        {0xF8, 0x555555, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    Grid g = blankGrid();
+    putText(g, 0, 0, "x", c.attr);
+    VtermScreen vt;
+    EncoderState state;
+    vt.write(encode(blankGrid(), g, true, state, {.mode = ColourMode::kTrueColour}));
+    const VTermScreenCell cell = vt.cell(0, 0);
+    ASSERT_TRUE(VTERM_COLOR_IS_RGB(&cell.fg));
+    EXPECT_EQ(VtermScreen::rgb(cell.fg), c.fg) << int(c.attr);
+    EXPECT_EQ(VtermScreen::rgb(cell.bg), c.bg) << int(c.attr);
+  }
+}
+
+TEST(OutputEncoder, MonochromeFollowsTheMdaRules) {
+  struct Case {
+    uint8_t attr;
+    bool bold, underline, reverse, blink;
+  };
+  const Case cases[] = {
+      {0x07, false, false, false, false}, {0x0F, true, false, false, false},
+      {0x01, false, true, false, false},  {0x09, true, true, false, false},
+      {0x70, false, false, true, false},  {0x87, false, false, false, true},
+      {0x00, false, false, false, false}, {0x17, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Grid g = blankGrid();
+    putText(g, 0, 0, "x", c.attr);
+    VtermScreen vt;
+    EncoderState state;
+    vt.write(encode(blankGrid(), g, true, state, {.mode = ColourMode::kMonochrome}));
+    const VTermScreenCell cell = vt.cell(0, 0);
+    EXPECT_EQ(cell.attrs.bold != 0, c.bold) << int(c.attr);
+    EXPECT_EQ(cell.attrs.underline != 0, c.underline) << int(c.attr);
+    EXPECT_EQ(cell.attrs.reverse != 0, c.reverse) << int(c.attr);
+    EXPECT_EQ(cell.attrs.blink != 0, c.blink) << int(c.attr);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) << int(c.attr);
+  }
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal

@@ -1,0 +1,99 @@
+// Set-up and tear-down sequences: every mode turned on is turned off again, in reverse order,
+// and a terminal emulator ends where it began.
+#include "platform/terminal/terminal_modes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/terminal/vterm_screen.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+using testing::VtermScreen;
+
+TEST(TerminalModes, EveryModeIsUndoneInReverseOrder) {
+  struct Pair {
+    const char* on;
+    const char* off;
+  };
+  struct Case {
+    TerminalTraits traits;
+    std::vector<Pair> pairs;  // in the order they are set up
+  };
+  const Case cases[] = {
+      {{},
+       {{"\x1b[?1049h", "\x1b[?1049l"},
+        {"\x1b[?7l", "\x1b[?7h"},
+        {"\x1b[?25l", "\x1b[?25h"},
+        {"\x1b[?1036h", "\x1b[?1036l"},
+        {"\x1b[>4;1m", "\x1b[>4m"},
+        {"\x1b[?2004h", "\x1b[?2004l"}}},
+      {{.kitty = true},
+       {{"\x1b[?1049h", "\x1b[?1049l"},
+        {"\x1b[?7l", "\x1b[?7h"},
+        {"\x1b[?25l", "\x1b[?25h"},
+        {"\x1b[>27u", "\x1b[<u"},
+        {"\x1b[?1004h", "\x1b[?1004l"},
+        {"\x1b[?2004h", "\x1b[?2004l"}}},
+      {{.linuxConsole = true},
+       {{"\x1b[?7l", "\x1b[?7h"}, {"\x1b[?25l", "\x1b[?25h"}, {"\x1b[?2004h", "\x1b[?2004l"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string setUp = enterSequence(c.traits) + keyboardSequence(c.traits);
+    const std::string tearDown = leaveSequence(c.traits);
+    std::size_t lastOn = 0, lastOff = std::string::npos;
+    for (const Pair& p : c.pairs) {
+      const std::size_t on = setUp.find(p.on);
+      const std::size_t off = tearDown.find(p.off);
+      ASSERT_NE(on, std::string::npos) << p.on + 1;
+      ASSERT_NE(off, std::string::npos) << p.off + 1;
+      EXPECT_GE(on, lastOn) << p.on + 1;
+      EXPECT_LT(off, lastOff) << p.off + 1;  // undone before the modes set up earlier
+      lastOn = on;
+      lastOff = off;
+    }
+  }
+  EXPECT_EQ(enterSequence({.linuxConsole = true}).find("1049"), std::string::npos);
+  EXPECT_NE(leaveSequence({.linuxConsole = true}).find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(probeSequence(), "\x1b[?u\x1b[?2026$p\x1b[c");
+}
+
+TEST(TerminalModes, EmulatorEndsAsItBegan) {
+  VtermScreen vt;
+  vt.write("shell prompt $ ");
+  const TerminalTraits traits;
+  vt.write(enterSequence(traits) + keyboardSequence(traits));
+  EXPECT_TRUE(vt.altScreen());
+  EXPECT_FALSE(vt.cursorVisible());
+  vt.write("\x1b[1;1H\x1b[0;97;44mdrawn\x1b[3 q");
+  vt.write(leaveSequence(traits));
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.rowText(0).substr(0, 15), "shell prompt $ ");
+  EXPECT_EQ(vt.cursor().col, 15);
+  vt.write("x");  // the pen is back to the terminal's defaults
+  const VTermScreenCell after = vt.cell(0, 15);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&after.fg));
+}
+
+TEST(TerminalModes, CursorShapes) {
+  struct Case {
+    uint16_t shape;
+    bool linux;
+    int lines;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0x0607, false, 8, "\x1b[3 q"},  {0x0007, false, 8, "\x1b[1 q"},
+      {0x0206, false, 8, "\x1b[1 q"},  {0x0506, false, 8, "\x1b[3 q"},
+      {0x050A, false, 14, "\x1b[1 q"}, {0x080A, false, 14, "\x1b[3 q"},
+      {0x0607, true, 8, "\x1b[?2c"},   {0x0007, true, 8, "\x1b[?6c"},
+      {0x0407, true, 8, "\x1b[?4c"},   {0x2000, false, 8, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cursorShapeSequence(c.shape, c.linux, c.lines), c.expected) << std::hex << c.shape;
+  }
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
