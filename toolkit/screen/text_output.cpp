@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "toolkit/screen/key_codes_internal.hpp"
+#include "platform/keys.hpp"
 #include "toolkit/screen/windows_internal.hpp"
 
 namespace tevor::screen {
+
+using namespace platform::keys;
 
 namespace {
 using detail::Rect;
@@ -113,7 +115,7 @@ void newLine(Teletype& t) {
   WindowRecord& w = detail::record(t.id);
   w.cursorCol = w.leftMargin;
   if (w.cursorRow >= w.bufRows - 1) {
-    scrollWindowLine(t.id, kKeyUp);
+    scrollWindowLine(t.id, kUp);
     t.redrawAll = true;
   } else {
     ++w.cursorRow;
@@ -330,12 +332,12 @@ int16_t scrollWindowLine(WindowId id, KeyCode direction) {
   const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF),
                    static_cast<uint8_t>(w.normalAttr & 0xFF)};
   const std::size_t rowCells = static_cast<std::size_t>(w.bufCols);
-  if (direction == kKeyUp) {
+  if (direction == kUp) {
     std::copy(w.cells.begin() + static_cast<std::ptrdiff_t>(rowCells), w.cells.end(),
               w.cells.begin());
     std::fill(w.cells.end() - static_cast<std::ptrdiff_t>(rowCells), w.cells.end(), blank);
     w.cursorRow = static_cast<int16_t>(w.bufRows - 1);
-  } else if (direction == kKeyDown) {
+  } else if (direction == kDown) {
     std::copy_backward(w.cells.begin(), w.cells.end() - static_cast<std::ptrdiff_t>(rowCells),
                        w.cells.end());
     std::fill(w.cells.begin(), w.cells.begin() + static_cast<std::ptrdiff_t>(rowCells), blank);
@@ -359,34 +361,34 @@ int16_t browseWindow(WindowId id, KeyCode exitKey) {
     const int vc = detail::visibleCols(id);
     int row = w.cursorRow, col = w.cursorCol;
     switch (key) {
-      case kKeyHome:
+      case kHome:
         col = 0;
         break;
-      case kKeyEnd:
+      case kEnd:
         col = w.bufCols - 1;
         break;
-      case kKeyUp:
+      case kUp:
         if (w.viewRow > 0) row = w.viewRow - 1;
         break;
-      case kKeyDown:
+      case kDown:
         if (w.viewRow < w.bufRows - vr) row = w.viewRow + vr;
         break;
-      case kKeyLeft:
+      case kLeft:
         if (w.viewCol > 0) col = w.viewCol - 1;
         break;
-      case kKeyRight:
+      case kRight:
         if (w.viewCol < w.bufCols - vc) col = w.viewCol + vc;
         break;
-      case kKeyPgUp:
+      case kPgUp:
         row = w.viewRow > vr ? w.viewRow - vr : 0;
         break;
-      case kKeyPgDn:
+      case kPgDn:
         row = w.bufRows - 2 * vr > w.viewRow ? w.viewRow + 2 * vr - 1 : w.bufRows - 1;
         break;
-      case kKeyCtrlPgUp:
+      case kCtrlPgUp:
         row = 0, col = 0;
         break;
-      case kKeyCtrlPgDn:
+      case kCtrlPgDn:
         row = w.bufRows - 1, col = 0;
         break;
       default:

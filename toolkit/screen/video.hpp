@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/console.hpp"
+#include "platform/keys.hpp"
 
 namespace tevor::screen {
 
 using platform::Cell;
-using KeyCode = uint16_t;  // ASCII 1-255, or 256 + the PC scan code
+using platform::KeyCode;  // ASCII 1-255, or 256 + the PC scan code
 
 // What detectVideo found. The adapter fields are kept for callers that read them; on a terminal
 // they only record what the display reports.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/cp437.hpp"
 #include "platform/headless.hpp"
@@ -15,6 +16,28 @@
 namespace tevor::screen::testing {
 
 using namespace tevor::platform::literals;
+
+struct FlushedRect {
+  int top, left, bottom, right;
+  friend bool operator==(const FlushedRect&, const FlushedRect&) = default;
+};
+
+// The headless screen, also recording every rectangle copied to it.
+class RecordingScreen : public platform::HeadlessScreen {
+ public:
+  using HeadlessScreen::HeadlessScreen;
+  void flushRect(const platform::Cell* image, int top, int left, int bottom, int right) override {
+    flushed.push_back({top, left, bottom, right});
+    HeadlessScreen::flushRect(image, top, left, bottom, right);
+  }
+  // Cells copied since the last clear.
+  int flushedCells() const {
+    int n = 0;
+    for (const auto& r : flushed) n += (r.bottom - r.top + 1) * (r.right - r.left + 1);
+    return n;
+  }
+  std::vector<FlushedRect> flushed;
+};
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -84,7 +107,13 @@ class ScreenTest : public ::testing::Test {
     return s;
   }
 
-  platform::HeadlessScreen screen_;
+  // Fills the desktop with one character, so that what lies beneath windows shows.
+  void fillDesktop(char ch) {
+    for (auto& c : windowRecord(0)->cells) c = Cell{static_cast<uint8_t>(ch), 7};
+    redrawWindow(0);
+  }
+
+  RecordingScreen screen_;
 };
 
 }  // namespace tevor::screen::testing
