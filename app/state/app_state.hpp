@@ -1,0 +1,79 @@
+// State the application's parts share for the whole run: the catalogue, the windows and menus of
+// the main screen, the colour scheme and status texts, the output, and the dialogue flags.
+// One instance (appState()); tests start from a clean one with resetAppState().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/store/catalogue.hpp"
+#include "platform/keys.hpp"
+#include "toolkit/screen/windows.hpp"
+
+namespace tevor::app {
+
+using screen::WindowId;
+using MenuId = int16_t;  // index into the toolkit's menu table
+using platform::KeyCode;
+
+inline constexpr int kColourEntries = 10;
+inline constexpr int kStatusTextCount = 11;
+// printerNumber of a file output; 0-2 are the printer ports LPT1-LPT3.
+inline constexpr int16_t kFileOutput = 3;
+
+struct AppState {
+  // The catalogue and where it lives.
+  store::Catalogue catalogue;
+  std::string cataloguePath;  // as given on the command line; the name a change is saved under
+
+  // Printed output: the device or file, its printer number, and the stream once opened.
+  std::string outputPath = "LPT1";
+  bool outputGiven = false;  // a second argument chose the output (kept across a restart)
+  int16_t printerNumber = 0;
+  std::FILE* outputStream = nullptr;
+
+  // The colour file's ten attributes and the eleven coloured status texts.
+  std::array<uint16_t, kColourEntries> colourScheme{};
+  std::string colourFilePath;
+  std::array<std::string, kStatusTextCount> statusTexts;
+
+  // Windows of the main screen.
+  WindowId backgroundWindow = -1;
+  WindowId topLineWindow = -1;
+  WindowId comparisonWindow = -1;
+  WindowId dataSheetWindow = -1;
+  WindowId helpWindow = -1;
+  WindowId searchWindow = -1;
+  WindowId rangeWindow = -1;
+
+  // Menus of the main screen.
+  MenuId menuBar = -1;
+  MenuId classMenu = -1;
+  MenuId searchMenu = -1;
+  MenuId modifyMenu = -1;
+  MenuId infoMenu = -1;
+
+  // Text files.
+  std::string usageGuidePath;  // "info.txt" as found
+  int usageLineCount = 0;
+
+  // Dialogue state.
+  KeyCode lastKey = 0;                 // the key that ended the last list, form or question
+  std::array<char, 100> textBuffer{};  // shared scratch text
+  std::array<char, 15> nameMask{};     // the typed name or mask, 14 characters at most
+  bool nameSearchActive = false;
+  bool rangeSearchActive = false;
+  bool modifyMode = false;
+  bool newElementMode = false;
+  bool deleteMode = false;
+
+  // Colour entry i's attribute byte.
+  uint8_t colour(int i) const { return static_cast<uint8_t>(colourScheme[i] & 0xFF); }
+};
+
+AppState& appState();
+void resetAppState();
+
+}  // namespace tevor::app
