@@ -82,7 +82,9 @@ class ScreenTest : public ::testing::Test {
   }
   uint8_t attrAt(int row, int col) const { return screen_.cell(row, col).attr; }
 
-  // A framed window spec (single frame both states) with the given rectangle.
+
+ public:
+  // A framed window spec (single frame inactive, double active) with the given rectangle.
   static WindowSpec framed(int top, int left, int bottom, int right, uint16_t flags = WF_SHOWN) {
     WindowSpec s;
     s.flags = flags;
@@ -107,6 +109,7 @@ class ScreenTest : public ::testing::Test {
     return s;
   }
 
+ protected:
   // Fills the desktop with one character, so that what lies beneath windows shows.
   void fillDesktop(char ch) {
     for (auto& c : windowRecord(0)->cells) c = Cell{static_cast<uint8_t>(ch), 7};
