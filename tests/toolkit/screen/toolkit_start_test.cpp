@@ -79,6 +79,7 @@ TEST_F(ToolkitStartTest, DesktopCoversTheScreen) {
   EXPECT_EQ(video().rowLimit, 30);
   EXPECT_EQ(video().colLimit, 100);
   stopWindows(2);
+  platform::installConsole(&screen_, &screen_);
 }
 
 TEST_F(ToolkitStartTest, StartWithoutADisplayFails) {
