@@ -1,0 +1,862 @@
+// tevor-cat build: from the JSON description and its CSV files to a catalogue in memory.
+// The sections are filled in the order the program itself fills them when it stores an element
+// (type explanation, values, package, pinout), with the store's find-or-add primitives, so the
+// same description always gives the same bytes.
+#include "tools/tevor-cat/catalogue_build.hpp"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "app/store/catalogue_edit.hpp"
+#include "app/store/names.hpp"
+#include "platform/cp437.hpp"
+#include "tools/tevor-cat/csv.hpp"
+#include "tools/tevor-cat/value_text.hpp"
+
+namespace tevor::cat {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Where a value came from: a JSON path, or a CSV line and column.
+struct Where {
+  std::string file;
+  std::string path;
+  std::size_t line = 0;
+  std::string column;
+
+  Where operator/(const std::string& key) const {
+    Where w = *this;
+    if (line != 0) {
+      w.column = key;
+      return w;
+    }
+    std::string escaped;
+    for (char c : key) {
+      if (c == '~') {
+        escaped += "~0";
+      } else if (c == '/') {
+        escaped += "~1";
+      } else {
+        escaped += c;
+      }
+    }
+    w.path += "/" + escaped;
+    return w;
+  }
+  Where operator/(std::size_t index) const { return *this / std::to_string(index); }
+};
+
+void report(Diagnostics& diag, const Where& w, const std::string& message) {
+  if (w.line != 0) {
+    diag.errorAtLine(w.file, w.line,
+                     (w.column.empty() ? "" : "column \"" + w.column + "\": ") + message);
+  } else {
+    diag.error(w.file, w.path, message);
+  }
+}
+
+std::string quote(const std::string& utf8) {
+  return "\"" + utf8 + "\"";
+}
+
+// Hungarian letters code page 437 lacks, and what the catalogue writes for them.
+std::string replacementHint(std::string_view utf8, std::size_t at) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 8> kHints = {{
+      {"ő", "ö"},
+      {"ű", "ü"},
+      {"Ő", "Ö"},
+      {"Ű", "Ü"},
+      {"Á", "A"},
+      {"Í", "I"},
+      {"Ó", "O"},
+      {"Ú", "U"},
+  }};
+  for (const auto& [from, to] : kHints) {
+    if (utf8.substr(at, from.size()) == from) {
+      return " (write " + std::string(to) + " for " + std::string(from) + ")";
+    }
+  }
+  return "";
+}
+
+// One element as the description gives it, texts still in UTF-8.
+struct ElementSource {
+  Where where;
+  std::string name;
+  std::string explanation;
+  std::string package;
+  std::string pinout;
+  std::vector<std::pair<std::string, std::string>> values;  // parameter name, value text
+  std::vector<Where> valueWheres;
+  Where explanationWhere, packageWhere, pinoutWhere, nameWhere;
+};
+
+struct ParameterSource {
+  std::string nameUtf8;
+  std::string name;  // code page 437
+  bool isText = false;
+  int8_t decimals = 0;
+};
+
+struct ClassSource {
+  std::string nameUtf8;
+  std::vector<ParameterSource> parameters;
+};
+
+class Builder {
+ public:
+  Builder(const std::string& file, const std::string& baseDir, Diagnostics& diag)
+      : file_(file), baseDir_(baseDir), diag_(diag) {}
+
+  std::optional<store::Catalogue> run(const Json& doc) {
+    const Where root{file_, "", 0, ""};
+    if (!doc.is_object()) {
+      report(diag_, root, "the description must be a JSON object");
+      return std::nullopt;
+    }
+    checkKeys(doc, root, {"title", "packages", "explanations", "texts", "classes", "equivalents"});
+    for (int k = 0; k < store::kSectionsInUse; ++k) cat_.setSection(k, {}, 0);
+
+    std::string title;
+    if (doc.contains("title")) title = text(doc["title"], root / "title", 73, "the title");
+    add(appendString(cat_, title, store::kSecTitle), root / "title");
+
+    readClasses(doc, root);
+    readPackages(doc, root);
+    readStringList(doc, root, "explanations", store::kSecExplanations, kMaxExplanationLength);
+    readStringList(doc, root, "texts", store::kSecTexts, kMaxFieldLength);
+    if (classes_.empty()) return std::nullopt;
+    readElements(doc, root);
+    readEquivalents(doc, root);
+    if (!diag_.empty()) return std::nullopt;
+    finish(root);
+    if (!diag_.empty()) return std::nullopt;
+    cat_.rebuildTables();
+    return std::move(cat_);
+  }
+
+ private:
+  // ---- Plain values ----
+
+  void checkKeys(const Json& object, const Where& w, std::initializer_list<const char*> keys) {
+    for (const auto& item : object.items()) {
+      bool known = false;
+      for (const char* k : keys) known = known || item.key() == k;
+      if (!known) {
+        std::string list;
+        for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + k;
+        report(diag_, w / item.key(), "unknown key (known keys: " + list + ")");
+      }
+    }
+  }
+
+  // The code page 437 form of a UTF-8 text, or an error naming the character.
+  std::string toCp437(const std::string& utf8, const Where& w) {
+    const auto conv = platform::utf8ToCp437(utf8);
+    if (!conv.ok) {
+      report(diag_, w, conv.error + replacementHint(utf8, conv.errorAt));
+      return {};
+    }
+    return conv.bytes;
+  }
+
+  // A text value in code page 437; limit 0 means no limit on its length.
+  std::string text(const Json& value, const Where& w, std::size_t limit, const char* what) {
+    if (!value.is_string()) {
+      report(diag_, w, std::string(what) + " must be a string");
+      return {};
+    }
+    return limited(value.get<std::string>(), w, limit, what);
+  }
+
+  std::string limited(const std::string& utf8, const Where& w, std::size_t limit,
+                      const char* what) {
+    std::string bytes = toCp437(utf8, w);
+    if (limit != 0 && bytes.size() > limit) {
+      report(diag_, w,
+             std::string(what) + " " + quote(utf8) + " is " + std::to_string(bytes.size()) +
+                 " characters long, more than " + std::to_string(limit));
+    }
+    return bytes;
+  }
+
+  // A help text: a string, or an array of lines joined by line feeds.
+  std::string helpText(const Json& value, const Where& w) {
+    if (value.is_string()) return toCp437(value.get<std::string>(), w);
+    if (!value.is_array()) {
+      report(diag_, w, "a help text must be a string or an array of lines");
+      return {};
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) joined += '\n';
+      if (!value[i].is_string()) {
+        report(diag_, w / i, "a help line must be a string");
+        continue;
+      }
+      joined += toCp437(value[i].get<std::string>(), w / i);
+    }
+    return joined;
+  }
+
+  // The text of a value given as a string or a JSON number.
+  std::string valueText(const Json& value, const Where& w) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return value.dump();
+    if (!value.is_null()) report(diag_, w, "a value must be a string or a number");
+    return {};
+  }
+
+  const Json* array(const Json& doc, const Where& w, const char* key) {
+    if (!doc.contains(key)) return nullptr;
+    const Json& a = doc[key];
+    if (!a.is_array()) {
+      report(diag_, w / key, std::string(key) + " must be an array");
+      return nullptr;
+    }
+    return &a;
+  }
+
+  // Takes the index from a store edit, reporting a section that would grow too large.
+  std::size_t add(const store::Result<std::size_t>& r, const Where& w) {
+    if (!r.ok()) {
+      report(diag_, w, r.message());
+      return 0;
+    }
+    return r.value();
+  }
+
+  // An index that a one-byte field of the element record keeps (0xFF means none).
+  uint8_t byteIndex(std::size_t index, const Where& w, const char* table) {
+    if (index > 254) {
+      report(diag_, w,
+             std::string("needs ") + table + " number " + std::to_string(index) +
+                 ", but an element can refer only to the first 255 (0 to 254)");
+      return store::kNoIndex;
+    }
+    return static_cast<uint8_t>(index);
+  }
+
+  // ---- Classes and their parameters ----
+
+  void readClasses(const Json& doc, const Where& root) {
+    const Json* classes = array(doc, root, "classes");
+    if (classes == nullptr || classes->empty()) {
+      report(diag_, root / "classes", "the catalogue needs at least one class");
+      return;
+    }
+    if (classes->size() > store::kMaxClasses) {
+      report(diag_, root / "classes",
+             std::to_string(classes->size()) + " classes, more than the 19 a catalogue holds");
+      return;
+    }
+    std::vector<uint8_t> counts;
+    for (std::size_t c = 0; c < classes->size(); ++c) {
+      const Json& cls = (*classes)[c];
+      const Where w = root / "classes" / c;
+      ClassSource source;
+      if (!cls.is_object()) {
+        report(diag_, w, "a class must be an object");
+        classes_.push_back(source);
+        counts.push_back(0);
+        continue;
+      }
+      checkKeys(cls, w, {"name", "help", "parameters", "elements", "csv"});
+      std::string name;
+      if (!cls.contains("name")) {
+        report(diag_, w, "a class needs a name");
+      } else {
+        name = text(cls["name"], w / "name", 0, "a class name");
+        source.nameUtf8 = cls["name"].is_string() ? cls["name"].get<std::string>() : "";
+        if (cls["name"].is_string() && name.empty()) {
+          report(diag_, w / "name", "a class name must not be empty (it would end the classes)");
+        }
+        for (std::size_t d = 0; d < classNames_.size(); ++d) {
+          if (!name.empty() && store::namesEqual(classNames_[d], name)) {
+            report(diag_, w / "name",
+                   "class " + quote(source.nameUtf8) + " is already class " + std::to_string(d));
+          }
+        }
+      }
+      classNames_.push_back(name);
+      add(appendString(cat_, name, store::kSecClassNames), w / "name");
+      const std::string help = cls.contains("help") ? helpText(cls["help"], w / "help") : "";
+      add(appendString(cat_, help, store::kSecClassHelps), w / "help");
+      readParameters(cls, w, source);
+      counts.push_back(static_cast<uint8_t>(source.parameters.size()));
+      classes_.push_back(std::move(source));
+    }
+    for (uint8_t n : counts) add(appendRecord(cat_, store::kSecParamCounts, &n, 1), root);
+  }
+
+  void readParameters(const Json& cls, const Where& w, ClassSource& source) {
+    const Json* params = array(cls, w, "parameters");
+    if (params == nullptr) return;
+    if (params->size() > store::kMaxParams) {
+      report(diag_, w / "parameters",
+             std::to_string(params->size()) + " parameters, more than the 12 a class holds");
+      return;
+    }
+    for (std::size_t i = 0; i < params->size(); ++i) {
+      const Json& p = (*params)[i];
+      const Where pw = w / "parameters" / i;
+      ParameterSource param;
+      if (!p.is_object()) {
+        report(diag_, pw, "a parameter must be an object");
+        source.parameters.push_back(param);
+        continue;
+      }
+      checkKeys(p, pw, {"name", "unit", "decimals", "kind", "title", "help"});
+      if (!p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty()) {
+        report(diag_, pw / "name", "a parameter needs a name");
+      } else {
+        param.nameUtf8 = p["name"].get<std::string>();
+        param.name = toCp437(param.nameUtf8, pw / "name");
+        for (const auto& other : source.parameters) {
+          if (!param.name.empty() && store::namesEqual(other.name, param.name)) {
+            report(diag_, pw / "name",
+                   "the class has two parameters named " + quote(param.nameUtf8));
+          }
+        }
+      }
+      std::string kind = "number";
+      if (p.contains("kind")) {
+        if (p["kind"].is_string()) kind = p["kind"].get<std::string>();
+        if (kind != "number" && kind != "text") {
+          report(diag_, pw / "kind", "the kind must be \"number\" or \"text\"");
+        }
+      }
+      param.isText = kind == "text";
+      std::string unit = p.contains("unit") ? text(p["unit"], pw / "unit", 0, "a unit") : "";
+      if (param.isText) {
+        unit = " " + unit;  // a unit beginning with a blank marks a text parameter
+      } else if (!unit.empty() && unit[0] == ' ') {
+        report(diag_, pw / "unit",
+               "a number parameter's unit must not begin with a blank (that marks a text "
+               "parameter; say \"kind\": \"text\")");
+      }
+      if (p.contains("decimals")) {
+        const Json& d = p["decimals"];
+        if (!d.is_number_integer() || d.get<long long>() < -128 || d.get<long long>() > 127) {
+          report(diag_, pw / "decimals",
+                 "the decimal places must be a whole number (0 to 9 in use)");
+        } else {
+          param.decimals = static_cast<int8_t>(d.get<long long>());
+        }
+      }
+      const std::string title =
+          p.contains("title") ? text(p["title"], pw / "title", 0, "a title") : "";
+      const std::string help = p.contains("help") ? helpText(p["help"], pw / "help") : "";
+      int8_t helpIndex = 0;
+      const auto key = std::make_pair(title, help);
+      const auto found = helpIndexes_.find(key);
+      if (found != helpIndexes_.end()) {
+        helpIndex = found->second;
+      } else if (helpIndexes_.size() >= 128) {
+        report(diag_, pw, "more than 128 different parameter titles and help texts");
+      } else {
+        helpIndex = static_cast<int8_t>(helpIndexes_.size());
+        helpIndexes_.emplace(key, helpIndex);
+        add(appendString(cat_, title, store::kSecParamTitles), pw / "title");
+        add(appendString(cat_, help, store::kSecParamHelps), pw / "help");
+      }
+      add(appendString(cat_, param.name, store::kSecParamNames), pw / "name");
+      add(appendString(cat_, unit, store::kSecParamUnits), pw / "unit");
+      const auto decimals = static_cast<uint8_t>(param.decimals);
+      add(appendRecord(cat_, store::kSecDecimals, &decimals, 1), pw / "decimals");
+      add(appendRecord(cat_, store::kSecHelpIndexes, &helpIndex, 1), pw);
+      ++parameterTotal_;
+      source.parameters.push_back(std::move(param));
+    }
+  }
+
+  // ---- Packages, type explanations, texts ----
+
+  void readPackages(const Json& doc, const Where& root) {
+    const Json* packages = array(doc, root, "packages");
+    if (packages == nullptr) return;
+    for (std::size_t i = 0; i < packages->size(); ++i) {
+      const Json& p = (*packages)[i];
+      const Where w = root / "packages" / i;
+      if (!p.is_object()) {
+        report(diag_, w, "a package must be an object");
+        continue;
+      }
+      checkKeys(p, w, {"name", "material", "design"});
+      std::string name;
+      if (!p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty()) {
+        report(diag_, w / "name", "a package needs a name");
+      } else {
+        name = text(p["name"], w / "name", kMaxFieldLength, "the package name");
+      }
+      for (std::size_t j = 0; j < packageNames_.size(); ++j) {
+        if (!name.empty() && store::namesEqual(packageNames_[j], name)) {
+          report(diag_, w / "name",
+                 "package " + quote(p["name"].get<std::string>()) + " is already package " +
+                     std::to_string(j));
+        }
+      }
+      const std::string material = p.contains("material") ? text(p["material"], w / "material",
+                                                                 kMaxFieldLength, "the material")
+                                                          : "";
+      const std::string design =
+          p.contains("design") ? text(p["design"], w / "design", kMaxFieldLength, "the design")
+                               : "";
+      packageNames_.push_back(name);
+      add(appendString(cat_, name, store::kSecPackageNames), w / "name");
+      add(appendString(cat_, material, store::kSecMaterials), w / "material");
+      add(appendString(cat_, design, store::kSecDesigns), w / "design");
+    }
+  }
+
+  // The type explanations or the texts table in stored order, each listed once.
+  void readStringList(const Json& doc, const Where& root, const char* key, int section,
+                      std::size_t limit) {
+    const Json* list = array(doc, root, key);
+    if (list == nullptr) return;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const Where w = root / key / i;
+      const std::string s = text((*list)[i], w, limit, "the text");
+      for (std::size_t j = 0; j < seen.size(); ++j) {
+        if (store::namesEqual(seen[j], s)) {
+          report(
+              diag_, w,
+              "repeats entry " + std::to_string(j) + " (letters compared without regard to case)");
+        }
+      }
+      seen.push_back(s);
+      add(appendString(cat_, s, section), w);
+    }
+  }
+
+  // ---- Elements ----
+
+  void readElements(const Json& doc, const Where& root) {
+    const Json& classes = doc["classes"];
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      const Json& cls = classes[c];
+      if (!cls.is_object()) continue;
+      const Where w = root / "classes" / c;
+      std::vector<ElementSource> sources;
+      if (const Json* elements = array(cls, w, "elements")) {
+        for (std::size_t i = 0; i < elements->size(); ++i) {
+          readJsonElement((*elements)[i], w / "elements" / i, sources);
+        }
+      }
+      if (cls.contains("csv")) {
+        if (!cls["csv"].is_string()) {
+          report(diag_, w / "csv", "csv must be the name of a CSV file");
+        } else {
+          readCsvElements(cls["csv"].get<std::string>(), w / "csv", c, sources);
+        }
+      }
+      for (const auto& e : sources) storeElement(e, c);
+    }
+  }
+
+  void readJsonElement(const Json& e, const Where& w, std::vector<ElementSource>& out) {
+    if (!e.is_object()) {
+      report(diag_, w, "an element must be an object");
+      return;
+    }
+    checkKeys(e, w, {"name", "explanation", "package", "pinout", "values"});
+    ElementSource s;
+    s.where = w;
+    s.nameWhere = w / "name";
+    s.explanationWhere = w / "explanation";
+    s.packageWhere = w / "package";
+    s.pinoutWhere = w / "pinout";
+    auto str = [&](const char* key, std::string& into) {
+      if (!e.contains(key)) return;
+      if (e[key].is_string()) {
+        into = e[key].get<std::string>();
+      } else {
+        report(diag_, w / key, std::string(key) + " must be a string");
+      }
+    };
+    str("name", s.name);
+    str("explanation", s.explanation);
+    str("package", s.package);
+    str("pinout", s.pinout);
+    if (e.contains("values")) {
+      if (!e["values"].is_object()) {
+        report(diag_, w / "values", "values must be an object of parameter names and values");
+      } else {
+        for (const auto& item : e["values"].items()) {
+          s.values.emplace_back(item.key(), valueText(item.value(), w / "values" / item.key()));
+          s.valueWheres.push_back(w / "values" / item.key());
+        }
+      }
+    }
+    out.push_back(std::move(s));
+  }
+
+  void readCsvElements(const std::string& name, const Where& w, std::size_t c,
+                       std::vector<ElementSource>& out) {
+    const std::filesystem::path path = (std::filesystem::path(baseDir_) / name).lexically_normal();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      report(diag_, w, "cannot read the CSV file " + quote(path.string()));
+      return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string csvFile = path.string();
+    const CsvParse parsed = parseCsv(buffer.str());
+    if (!parsed.table) {
+      diag_.errorAtLine(csvFile, parsed.errorLine, parsed.error);
+      return;
+    }
+    const auto& records = parsed.table->records;
+    if (records.empty()) {
+      diag_.errorAtLine(csvFile, 1, "the CSV file has no header line");
+      return;
+    }
+    // The header names the columns: name, explanation, package, pinout and parameters.
+    const auto& header = records[0].fields;
+    static const std::array<std::string, 4> kFixed = {"name", "explanation", "package", "pinout"};
+    for (const auto& p : classes_[c].parameters) {
+      for (const auto& f : kFixed) {
+        if (p.nameUtf8 == f) {
+          diag_.errorAtLine(csvFile, 1,
+                            "parameter " + quote(f) + " has the name of a fixed column");
+        }
+      }
+    }
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      bool known = false;
+      for (const auto& f : kFixed) known = known || header[i] == f;
+      for (const auto& p : classes_[c].parameters) known = known || header[i] == p.nameUtf8;
+      if (!known) {
+        diag_.errorAtLine(csvFile, 1,
+                          "column " + quote(header[i]) +
+                              " is neither name, explanation, package, pinout nor a parameter of "
+                              "class " +
+                              quote(classes_[c].nameUtf8));
+      }
+      for (std::size_t j = 0; j < i; ++j) {
+        if (header[j] == header[i]) {
+          diag_.errorAtLine(csvFile, 1, "column " + quote(header[i]) + " appears twice");
+        }
+      }
+    }
+    bool hasName = false;
+    for (const auto& h : header) hasName = hasName || h == "name";
+    if (!hasName) {
+      diag_.errorAtLine(csvFile, 1, "the header has no \"name\" column");
+      return;
+    }
+    for (std::size_t r = 1; r < records.size(); ++r) {
+      const CsvRecord& rec = records[r];
+      const Where rw{csvFile, "", rec.line, ""};
+      if (rec.fields.size() > header.size()) {
+        report(diag_, rw,
+               "the line has " + std::to_string(rec.fields.size()) + " fields, the header " +
+                   std::to_string(header.size()));
+        continue;
+      }
+      ElementSource s;
+      s.where = rw;
+      for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string value = i < rec.fields.size() ? rec.fields[i] : "";
+        const Where fw = rw / header[i];
+        if (header[i] == "name") {
+          s.name = value;
+          s.nameWhere = fw;
+        } else if (header[i] == "explanation") {
+          s.explanation = value;
+          s.explanationWhere = fw;
+        } else if (header[i] == "package") {
+          s.package = value;
+          s.packageWhere = fw;
+        } else if (header[i] == "pinout") {
+          s.pinout = value;
+          s.pinoutWhere = fw;
+        } else {
+          s.values.emplace_back(header[i], value);
+          s.valueWheres.push_back(fw);
+        }
+      }
+      out.push_back(std::move(s));
+    }
+  }
+
+  // The element's name, checked and not yet used by an element or an equivalent type.
+  std::string newName(const std::string& utf8, const Where& w) {
+    if (utf8.empty()) {
+      report(diag_, w, "a name must not be empty");
+      return {};
+    }
+    std::string name = limited(utf8, w, kMaxFieldLength, "the name");
+    for (const auto& [other, where] : names_) {
+      if (store::namesEqual(other, name)) {
+        report(diag_, w, "the name " + quote(utf8) + " is already used (" + describe(where) + ")");
+        break;
+      }
+    }
+    names_.emplace_back(name, w);
+    return name;
+  }
+
+  static std::string describe(const Where& w) {
+    return w.line != 0 ? w.file + ":" + std::to_string(w.line) : w.path;
+  }
+
+  void storeElement(const ElementSource& e, std::size_t c) {
+    const std::size_t errorsBefore = diag_.messages().size();
+    const std::string name = newName(e.name, e.nameWhere);
+    const ClassSource& cls = classes_[c];
+    store::ElementRecord record;
+    record.classIndex = static_cast<uint8_t>(c);
+
+    // Type explanation, values, package, pinout: the order in which the program stores them.
+    if (!e.explanation.empty()) {
+      const std::string s =
+          limited(e.explanation, e.explanationWhere, kMaxExplanationLength, "the type explanation");
+      record.explanationIndex =
+          byteIndex(add(findOrAddString(cat_, s, store::kSecExplanations), e.explanationWhere),
+                    e.explanationWhere, "type explanation");
+    }
+    std::array<store::ValueSlot, store::kMaxParams> slots{};
+    std::vector<bool> given(cls.parameters.size(), false);
+    for (std::size_t v = 0; v < e.values.size(); ++v) {
+      const auto& [paramName, value] = e.values[v];
+      const Where& vw = e.valueWheres[v];
+      std::size_t i = 0;
+      while (i < cls.parameters.size() && cls.parameters[i].nameUtf8 != paramName) ++i;
+      if (i == cls.parameters.size()) {
+        report(diag_, vw, "class " + quote(cls.nameUtf8) + " has no parameter " + quote(paramName));
+        continue;
+      }
+      given[i] = true;
+      slots[i] = slotOf(cls.parameters[i], value, vw);
+    }
+    for (std::size_t i = 0; i < cls.parameters.size(); ++i) {
+      if (!given[i]) slots[i] = slotOf(cls.parameters[i], "", e.where);
+    }
+    if (!e.package.empty()) {
+      const std::string s = toCp437(e.package, e.packageWhere);
+      std::size_t p = 0;
+      while (p < packageNames_.size() && !store::namesEqual(packageNames_[p], s)) ++p;
+      if (p == packageNames_.size()) {
+        report(diag_, e.packageWhere,
+               "unknown package " + quote(e.package) +
+                   " (the packages are listed under \"packages\")");
+      } else {
+        record.packageIndex = byteIndex(p, e.packageWhere, "package");
+      }
+    }
+    if (!e.pinout.empty()) {
+      const std::string s = limited(e.pinout, e.pinoutWhere, kMaxFieldLength, "the pinout");
+      record.pinoutIndex = byteIndex(add(findOrAddString(cat_, s, store::kSecTexts), e.pinoutWhere),
+                                     e.pinoutWhere, "text");
+    }
+    store::ElementTriplets triplets;
+    for (int g = 0; g < 4; ++g) {
+      const store::ValueTriplet t{{slots[3 * g], slots[3 * g + 1], slots[3 * g + 2]}};
+      triplets.triplet[g] = static_cast<uint16_t>(add(findOrAddTriplet(cat_, t), e.where));
+    }
+    elements_.push_back({name, c});  // also after an error, so equivalents find their base
+    if (diag_.messages().size() != errorsBefore) return;
+    uint8_t bytes[8];
+    store::RecordCodec<store::ElementRecord>::encode(record, bytes);
+    add(appendRecord(cat_, store::kSecElements, bytes, 4), e.where);
+    store::RecordCodec<store::ElementTriplets>::encode(triplets, bytes);
+    add(appendRecord(cat_, store::kSecElementTriplets, bytes, 8), e.where);
+    add(appendString(cat_, name, store::kSecNames), e.where);
+  }
+
+  // The slot of one value: a text index, or the index of its stored number.
+  store::ValueSlot slotOf(const ParameterSource& p, const std::string& value, const Where& w) {
+    if (p.isText) {
+      if (value.empty()) return store::kNoTextSlot;
+      const std::string s = limited(value, w, kMaxFieldLength, "the value");
+      const std::size_t i = add(findOrAddString(cat_, s, store::kSecTexts), w);
+      if (i >= store::kNoTextSlot) {
+        report(diag_, w, "the texts table is full (65535 texts)");
+        return store::kNoTextSlot;
+      }
+      return static_cast<store::ValueSlot>(i);
+    }
+    int32_t stored = store::NoValue;
+    if (value.find_first_not_of(' ') != std::string::npos) {
+      if (value.size() > kMaxFieldLength) {
+        report(diag_, w,
+               "the value " + quote(value) + " is " + std::to_string(value.size()) +
+                   " characters long, more than 14");
+      }
+      const TypedValue typed = parseValue(value, p.decimals);
+      if (!typed.ok) {
+        report(diag_, w, typed.error);
+        return 0;
+      }
+      stored = typed.stored;
+    }
+    return static_cast<store::ValueSlot>(add(findOrAddValue(cat_, stored), w));
+  }
+
+  // ---- Equivalent types ----
+
+  void readEquivalents(const Json& doc, const Where& root) {
+    const Json* list = array(doc, root, "equivalents");
+    if (list == nullptr) return;
+    for (std::size_t j = 0; j < list->size(); ++j) {
+      const Json& q = (*list)[j];
+      const Where w = root / "equivalents" / j;
+      if (!q.is_object()) {
+        report(diag_, w, "an equivalent type must be an object");
+        continue;
+      }
+      checkKeys(q, w, {"name", "class", "base"});
+      const std::size_t errorsBefore = diag_.messages().size();
+      const std::string name =
+          newName(q.contains("name") && q["name"].is_string() ? q["name"].get<std::string>() : "",
+                  w / "name");
+      std::size_t c = classes_.size();
+      if (!q.contains("class") || !q["class"].is_string()) {
+        report(diag_, w / "class", "an equivalent type needs the name of its class");
+      } else {
+        const std::string cls = toCp437(q["class"].get<std::string>(), w / "class");
+        c = 0;
+        while (c < classNames_.size() && !store::namesEqual(classNames_[c], cls)) ++c;
+        if (c == classNames_.size()) {
+          report(diag_, w / "class", "unknown class " + quote(q["class"].get<std::string>()));
+        }
+      }
+      std::size_t base = elements_.size();
+      if (!q.contains("base") || !q["base"].is_string()) {
+        report(diag_, w / "base", "an equivalent type needs the name of its base element");
+      } else {
+        const std::string b = toCp437(q["base"].get<std::string>(), w / "base");
+        for (std::size_t e = 0; e < elements_.size() && base == elements_.size(); ++e) {
+          if (elements_[e].second == c && store::namesEqual(elements_[e].first, b)) base = e;
+        }
+        for (std::size_t e = 0; e < elements_.size() && base == elements_.size(); ++e) {
+          if (store::namesEqual(elements_[e].first, b)) base = e;
+        }
+        if (base == elements_.size()) {
+          report(diag_, w / "base", "unknown base element " + quote(q["base"].get<std::string>()));
+        } else if (base > 0xFFFF) {
+          report(diag_, w / "base", "the base element's number is over 65535");
+        }
+      }
+      if (diag_.messages().size() != errorsBefore) continue;
+      uint8_t bytes[3];
+      store::RecordCodec<store::EquivalentRecord>::encode(
+          {static_cast<uint8_t>(c), static_cast<uint16_t>(base)}, bytes);
+      add(appendRecord(cat_, store::kSecEquivalents, bytes, 3), w);
+      equivalentNames_.push_back(name);
+    }
+    for (const auto& name : equivalentNames_) {
+      add(appendString(cat_, name, store::kSecNames), root / "equivalents");
+    }
+  }
+
+  // ---- Counts and the sections the file format needs ----
+
+  void finish(const Where& root) {
+    // An empty section ends the file's list of sections, so every section in use needs a byte.
+    struct Need {
+      int section;
+      const char* what;
+      const char* key;
+    };
+    static const std::array<Need, 9> kNeeds = {{
+        {store::kSecExplanations, "one type explanation", "explanations"},
+        {store::kSecElements, "one element", "classes"},
+        {store::kSecNumbers, "one number parameter", "classes"},
+        {store::kSecEquivalents, "one equivalent type", "equivalents"},
+        {store::kSecParamNames, "one parameter", "classes"},
+        {store::kSecTexts, "one text (a pinout or a text value)", "texts"},
+        {store::kSecPackageNames, "one package", "packages"},
+        {store::kSecParamTitles, "one parameter", "classes"},
+        {store::kSecClassHelps, "one class", "classes"},
+    }};
+    for (const auto& need : kNeeds) {
+      if (cat_.sectionSize(need.section) == 0) {
+        report(diag_, root / need.key,
+               std::string("the catalogue needs at least ") + need.what + ": an empty section " +
+                   std::to_string(need.section) + " would end the file's list of sections there");
+      }
+    }
+    // Room for the original program, which allocates each section with 50 bytes to spare
+    // in one block below 64 KB.
+    constexpr std::size_t kLimit = store::kMaxSectionSize - store::kGrowthRoom;
+    for (int k = 0; k < store::kSectionsInUse; ++k) {
+      if (cat_.sectionSize(k) > kLimit) {
+        report(diag_, root,
+               "section " + std::to_string(k) + " holds " + std::to_string(cat_.sectionSize(k)) +
+                   " bytes, more than the " + std::to_string(kLimit) +
+                   " that fit in 64 KB beside the program's 50 bytes of room");
+      }
+    }
+    // Counts the program does not read, set to what the sections hold.
+    cat_.sectionCount[store::kSecTitle] = 1;
+    cat_.sectionCount[store::kSecParamCounts] = static_cast<uint16_t>(classes_.size());
+    for (int k = store::kSecParamNames; k <= store::kSecHelpIndexes; ++k) {
+      cat_.sectionCount[k] = static_cast<uint16_t>(parameterTotal_);
+    }
+  }
+
+  std::string file_;
+  std::string baseDir_;
+  Diagnostics& diag_;
+  store::Catalogue cat_;
+  std::vector<ClassSource> classes_;
+  std::vector<std::string> classNames_;
+  std::vector<std::string> packageNames_;
+  std::map<std::pair<std::string, std::string>, int8_t> helpIndexes_;
+  std::size_t parameterTotal_ = 0;
+  std::vector<std::pair<std::string, Where>> names_;
+  std::vector<std::pair<std::string, std::size_t>> elements_;  // name, class
+  std::vector<std::string> equivalentNames_;
+};
+
+}  // namespace
+
+std::optional<store::Catalogue> buildCatalogue(const Json& document, const std::string& jsonFile,
+                                               const std::string& baseDir, Diagnostics& diag) {
+  return Builder(jsonFile, baseDir, diag).run(document);
+}
+
+std::optional<Json> readJsonFile(const std::string& path, Diagnostics& diag) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    diag.error(path, "", "cannot read the file");
+    return std::nullopt;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    return Json::parse(text, nullptr, true, true);
+  } catch (const Json::parse_error& e) {
+    // Line and column of the byte where the parser stopped.
+    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    const auto colon = what.rfind(": ");
+    if (colon != std::string::npos) what = what.substr(colon + 2);
+    diag.errorAtLine(path, line,
+                     "column " + std::to_string(column) + ": JSON syntax error: " + what);
+    return std::nullopt;
+  }
+}
+
+}  // namespace tevor::cat

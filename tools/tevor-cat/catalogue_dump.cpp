@@ -1,0 +1,167 @@
+// tevor-cat dump and csv.
+#include "tools/tevor-cat/catalogue_dump.hpp"
+
+#include <vector>
+
+#include "app/store/names.hpp"
+#include "platform/cp437.hpp"
+#include "tools/tevor-cat/csv.hpp"
+#include "tools/tevor-cat/value_text.hpp"
+
+namespace tevor::cat {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string utf8(std::string_view cp437) {
+  return platform::cp437ToUtf8(cp437);
+}
+
+// A help text as build reads it: one string, or its lines when it has several.
+Json helpJson(std::string_view cp437) {
+  if (cp437.find('\n') == std::string_view::npos) return utf8(cp437);
+  Json lines = Json::array();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = cp437.find('\n', start);
+    lines.push_back(utf8(cp437.substr(start, end - start)));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The display text of parameter i of element e; empty for no value.
+std::string valueText(const store::Catalogue& cat, std::size_t e, const store::ClassRecord& cls,
+                      std::size_t i) {
+  const store::ValueSlot slot = cat.valueSlot(e, i);
+  if (cls.isTextParameter(i)) {
+    const auto text = cat.textValue(slot);
+    return text ? utf8(*text) : std::string();
+  }
+  const int32_t v = cat.numericValue(slot);
+  return v == store::NoValue ? std::string() : formatValue(v, cls.paramDecimals[i]);
+}
+
+Json parameterJson(const store::ClassRecord& cls, std::size_t i) {
+  Json p;
+  const bool text = cls.isTextParameter(i);
+  p["name"] = utf8(cls.paramNames[i]);
+  p["unit"] = utf8(text ? cls.paramUnits[i].substr(1) : cls.paramUnits[i]);
+  p["decimals"] = cls.paramDecimals[i];
+  p["kind"] = text ? "text" : "number";
+  p["title"] = utf8(cls.paramTitles[i]);
+  p["help"] = helpJson(cls.paramHelps[i].data() ? cls.paramHelps[i] : std::string_view());
+  return p;
+}
+
+Json elementJson(const store::Catalogue& cat, std::size_t e, const store::ClassRecord& cls) {
+  Json el;
+  el["name"] = utf8(cat.elementName(e));
+  if (const auto x = cat.elementExplanation(e)) el["explanation"] = utf8(*x);
+  const store::ElementRecord r = cat.elementRecords[e];
+  if (r.packageIndex != store::kNoIndex && r.packageIndex < cat.packageNames.size()) {
+    el["package"] = utf8(cat.packageNames[r.packageIndex]);
+  }
+  if (const auto p = cat.elementPinout(e)) el["pinout"] = utf8(*p);
+  Json values = Json::object();
+  for (std::size_t i = 0; i < cls.taken(); ++i) {
+    const std::string v = valueText(cat, e, cls, i);
+    if (!v.empty()) values[utf8(cls.paramNames[i])] = v;
+  }
+  el["values"] = values;
+  return el;
+}
+
+std::vector<Json> stringsJson(const std::vector<std::string_view>& strings) {
+  std::vector<Json> out;
+  for (auto s : strings) out.emplace_back(utf8(s));
+  return out;
+}
+
+}  // namespace
+
+Json dumpCatalogue(const store::Catalogue& cat) {
+  Json doc;
+  doc["title"] = utf8(cat.title);
+  Json packages = Json::array();
+  for (std::size_t i = 0; i < cat.packageNames.size(); ++i) {
+    Json p;
+    p["name"] = utf8(cat.packageNames[i]);
+    p["material"] = utf8(i < cat.packageMaterials.size() ? cat.packageMaterials[i] : "");
+    p["design"] = utf8(i < cat.packageDesigns.size() ? cat.packageDesigns[i] : "");
+    packages.push_back(p);
+  }
+  doc["packages"] = packages;
+  doc["explanations"] = stringsJson(cat.typeExplanations);
+  doc["texts"] = stringsJson(cat.textValues);
+  Json classes = Json::array();
+  for (std::size_t c = 0; c < cat.classCount(); ++c) {
+    const store::ClassRecord& cls = cat.classTable[c];
+    Json cj;
+    cj["name"] = utf8(cat.className(c));
+    const auto help = cat.classHelp(c);
+    cj["help"] = helpJson(help ? *help : std::string_view());
+    Json params = Json::array();
+    for (std::size_t i = 0; i < cls.taken(); ++i) params.push_back(parameterJson(cls, i));
+    cj["parameters"] = params;
+    Json elements = Json::array();
+    for (std::size_t e = 0; e < cat.elementCount(); ++e) {
+      if (cat.elementRecords[e].classIndex == c) elements.push_back(elementJson(cat, e, cls));
+    }
+    cj["elements"] = elements;
+    classes.push_back(cj);
+  }
+  doc["classes"] = classes;
+  Json equivalents = Json::array();
+  for (std::size_t j = 0; j < cat.equivalentCount(); ++j) {
+    const store::EquivalentRecord r = cat.equivalentRecords[j];
+    Json q;
+    q["name"] = utf8(cat.equivalentName(j));
+    q["class"] = utf8(cat.className(r.classIndex));
+    q["base"] = utf8(cat.elementName(r.baseElement));
+    equivalents.push_back(q);
+  }
+  doc["equivalents"] = equivalents;
+  return doc;
+}
+
+std::optional<std::size_t> findClass(const store::Catalogue& cat, const std::string& name) {
+  const auto conv = platform::utf8ToCp437(name);
+  if (conv.ok) {
+    for (std::size_t c = 0; c < cat.classCount(); ++c) {
+      if (store::namesEqual(cat.className(c), conv.bytes)) return c;
+    }
+  }
+  if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
+      name.size() < 4) {
+    const std::size_t c = std::stoul(name);
+    if (c < cat.classCount()) return c;
+  }
+  return std::nullopt;
+}
+
+std::string classCsv(const store::Catalogue& cat, std::size_t c) {
+  const store::ClassRecord& cls = cat.classTable[c];
+  std::vector<std::string> header = {"name"};
+  for (std::size_t i = 0; i < cls.taken(); ++i) header.push_back(utf8(cls.paramNames[i]));
+  header.insert(header.end(), {"package", "pinout", "explanation"});
+  std::string out = csvLine(header);
+  for (std::size_t e = 0; e < cat.elementCount(); ++e) {
+    const store::ElementRecord r = cat.elementRecords[e];
+    if (r.classIndex != c) continue;
+    std::vector<std::string> row = {utf8(cat.elementName(e))};
+    for (std::size_t i = 0; i < cls.taken(); ++i) row.push_back(valueText(cat, e, cls, i));
+    row.push_back(r.packageIndex < cat.packageNames.size() ? utf8(cat.packageNames[r.packageIndex])
+                                                           : "");
+    const auto pinout = cat.elementPinout(e);
+    row.push_back(pinout ? utf8(*pinout) : "");
+    const auto x = cat.elementExplanation(e);
+    row.push_back(x ? utf8(*x) : "");
+    out += csvLine(row);
+  }
+  return out;
+}
+
+}  // namespace tevor::cat

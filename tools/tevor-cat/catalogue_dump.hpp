@@ -1,0 +1,22 @@
+// tevor-cat dump and csv: a loaded catalogue stated as UTF-8 JSON, or one class's elements as
+// CSV with the columns build reads. Values are shown as the data sheet shows them.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/store/catalogue.hpp"
+
+namespace tevor::cat {
+
+// The whole catalogue; build of this JSON gives a catalogue with the same content.
+nlohmann::ordered_json dumpCatalogue(const store::Catalogue& catalogue);
+
+// The class whose name is name (UTF-8; ASCII letters folded), or its number given as digits.
+std::optional<std::size_t> findClass(const store::Catalogue& catalogue, const std::string& name);
+
+// One class's elements: name, the parameters, package, pinout, explanation.
+std::string classCsv(const store::Catalogue& catalogue, std::size_t c);
+
+}  // namespace tevor::cat

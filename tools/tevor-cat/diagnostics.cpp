@@ -1,0 +1,16 @@
+// Error collection of tevor-cat.
+#include "tools/tevor-cat/diagnostics.hpp"
+
+namespace tevor::cat {
+
+void Diagnostics::error(const std::string& file, const std::string& where,
+                        const std::string& message) {
+  messages_.push_back(where.empty() ? file + ": " + message : file + ": " + where + ": " + message);
+}
+
+void Diagnostics::errorAtLine(const std::string& file, std::size_t line,
+                              const std::string& message) {
+  messages_.push_back(file + ":" + std::to_string(line) + ": " + message);
+}
+
+}  // namespace tevor::cat

@@ -1,0 +1,24 @@
+// Error collection of tevor-cat: every problem found in the inputs, each with the file and the
+// line or JSON path it belongs to, so that one run reports all of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tevor::cat {
+
+class Diagnostics {
+ public:
+  // "FILE: WHERE: MESSAGE"; where is a JSON path ("/classes/0/name") or empty.
+  void error(const std::string& file, const std::string& where, const std::string& message);
+  // "FILE:LINE: MESSAGE".
+  void errorAtLine(const std::string& file, std::size_t line, const std::string& message);
+
+  bool empty() const { return messages_.empty(); }
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+}  // namespace tevor::cat

@@ -1,0 +1,183 @@
+// tevor-cat: the catalogue tool. Turns a catalogue into JSON or CSV and back, checks a file, and
+// (for the build) converts the text and colour files beside a catalogue. Exit code 0 on success,
+// 1 on bad data, 2 on bad usage.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/store/catalogue_check.hpp"
+#include "app/store/catalogue_file.hpp"
+#include "tools/tevor-cat/catalogue_build.hpp"
+#include "tools/tevor-cat/catalogue_dump.hpp"
+#include "tools/tevor-cat/data_files.hpp"
+
+namespace {
+
+using tevor::cat::Diagnostics;
+
+constexpr int kOk = 0;
+constexpr int kBadData = 1;
+constexpr int kBadUsage = 2;
+
+int printDiagnostics(const Diagnostics& diag) {
+  for (const auto& m : diag.messages()) std::cerr << m << '\n';
+  return diag.empty() ? kOk : kBadData;
+}
+
+// Writes bytes to path, or to standard output when path is empty.
+int writeOutput(const std::string& path, const std::string& bytes) {
+  if (path.empty()) {
+    std::cout << bytes;
+    std::cout.flush();
+    return std::cout ? kOk : kBadData;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  if (!out) {
+    std::cerr << path << ": cannot write the file\n";
+    return kBadData;
+  }
+  return kOk;
+}
+
+std::optional<std::string> readInput(const std::string& path, Diagnostics& diag) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    diag.error(path, "", "cannot read the file");
+    return std::nullopt;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+std::optional<tevor::store::Catalogue> load(const std::string& path) {
+  auto loaded = tevor::store::loadCatalogue(path);
+  if (!loaded.ok()) {
+    std::cerr << loaded.message() << '\n';
+    return std::nullopt;
+  }
+  return std::move(loaded).value();
+}
+
+int runDump(const std::string& input, const std::string& output) {
+  const auto cat = load(input);
+  if (!cat) return kBadData;
+  return writeOutput(output, tevor::cat::dumpCatalogue(*cat).dump(2) + "\n");
+}
+
+int runBuild(const std::string& input, const std::string& output) {
+  Diagnostics diag;
+  const auto doc = tevor::cat::readJsonFile(input, diag);
+  if (!doc) return printDiagnostics(diag);
+  const std::string baseDir = std::filesystem::path(input).parent_path().string();
+  const auto cat = tevor::cat::buildCatalogue(*doc, input, baseDir.empty() ? "." : baseDir, diag);
+  if (!cat) return printDiagnostics(diag);
+  const auto bytes = tevor::store::serializeCatalogue(*cat);
+  if (!bytes.ok()) {
+    std::cerr << input << ": " << bytes.message() << '\n';
+    return kBadData;
+  }
+  const auto written = tevor::store::writeCatalogue(*cat, output);
+  if (!written.ok()) {
+    std::cerr << written.message << '\n';
+    return kBadData;
+  }
+  return kOk;
+}
+
+int runCheck(const std::string& input) {
+  auto bytes = tevor::store::readWholeFile(input);
+  if (!bytes.ok()) {
+    std::cerr << bytes.message() << '\n';
+    return kBadData;
+  }
+  const auto problems = tevor::store::checkCatalogueBytes(bytes.value());
+  for (const auto& p : problems) std::cout << input << ": " << p.message << '\n';
+  if (!problems.empty()) {
+    std::cout << input << ": " << problems.size()
+              << (problems.size() == 1 ? " problem" : " problems") << '\n';
+    return kBadData;
+  }
+  const auto cat = tevor::store::parseCatalogue(bytes.value(), input);
+  std::cout << input << ": well-formed, " << cat->classCount() << " classes, "
+            << cat->elementCount() << " elements, " << cat->equivalentCount()
+            << " equivalent types\n";
+  return kOk;
+}
+
+int runCsv(const std::string& input, const std::string& className, const std::string& output) {
+  const auto cat = load(input);
+  if (!cat) return kBadData;
+  const auto c = tevor::cat::findClass(*cat, className);
+  if (!c) {
+    std::cerr << input << ": no class \"" << className << "\"; the classes are:\n";
+    const auto doc = tevor::cat::dumpCatalogue(*cat);
+    for (const auto& cls : doc["classes"])
+      std::cerr << "  " << cls["name"].get<std::string>() << '\n';
+    return kBadData;
+  }
+  return writeOutput(output, tevor::cat::classCsv(*cat, *c));
+}
+
+template <typename Convert>
+int runConvert(const std::string& input, const std::string& output, Convert convert) {
+  Diagnostics diag;
+  const auto text = readInput(input, diag);
+  if (!text) return printDiagnostics(diag);
+  const auto bytes = convert(*text, input, diag);
+  if (!bytes) return printDiagnostics(diag);
+  return writeOutput(output, *bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"tevor-cat: turns a tevor catalogue into JSON or CSV and back, and checks it"};
+  app.require_subcommand(1);
+  std::string input, output, className;
+
+  auto* dump = app.add_subcommand("dump", "Write the catalogue as UTF-8 JSON");
+  dump->add_option("catalogue", input, "Catalogue file")->required();
+  dump->add_option("-o,--output", output, "Output file (standard output when left out)");
+
+  auto* build = app.add_subcommand("build", "Make a catalogue file from its JSON description");
+  build->add_option("description", input, "JSON description (its classes may name CSV files)")
+      ->required();
+  build->add_option("-o,--output", output, "Catalogue file to write")->required();
+
+  auto* check = app.add_subcommand("check", "List every problem of a catalogue file");
+  check->add_option("catalogue", input, "Catalogue file")->required();
+
+  auto* csv = app.add_subcommand("csv", "Write one class's elements as CSV");
+  csv->add_option("catalogue", input, "Catalogue file")->required();
+  csv->add_option("class", className, "Class name (or its number, from 0)")->required();
+  csv->add_option("-o,--output", output, "Output file (standard output when left out)");
+
+  // Build helpers for the data beside a catalogue; not shown in the help.
+  auto* text = app.add_subcommand("text", "Convert a UTF-8 text file to code page 437");
+  text->group("");
+  text->add_option("input", input, "UTF-8 text file")->required();
+  text->add_option("-o,--output", output, "Code page 437 file")->required();
+  auto* colours = app.add_subcommand("colours", "Make a colour file from a list of attributes");
+  colours->group("");
+  colours->add_option("input", input, "Colour list")->required();
+  colours->add_option("-o,--output", output, "Colour file")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? kOk : kBadUsage;
+  }
+  if (dump->parsed()) return runDump(input, output);
+  if (build->parsed()) return runBuild(input, output);
+  if (check->parsed()) return runCheck(input);
+  if (csv->parsed()) return runCsv(input, className, output);
+  if (text->parsed()) return runConvert(input, output, tevor::cat::convertTextFile);
+  if (colours->parsed()) return runConvert(input, output, tevor::cat::convertColourList);
+  return kBadUsage;
+}
