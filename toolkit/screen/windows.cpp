@@ -46,7 +46,10 @@ void removeFromStack(WindowId id) {
   --g_win.stackCount;
 }
 
+// The desktop stays at the bottom whatever is raised: above other windows it would cover them
+// in every composition that starts beneath it.
 void raise(WindowId id) {
+  if (id == 0) return;
   removeFromStack(id);
   g_win.stackOrder[++g_win.stackCount] = id;
 }
@@ -474,7 +477,8 @@ int16_t activateWindow(WindowId id) {
   WindowRecord& w = g_win.windowTable[id];
   w.flags |= WF_SHOWN;
   detail::applyViewRule(id);
-  composeWindow(id, detail::outerRect(id));
+  // id is on top, so this composes it alone; only the desktop keeps windows above it.
+  composeRect(id, detail::outerRect(id));
   if (hadPrevious) {
     if (hasFrameInOneStateOnly(p)) {
       flush(detail::outerRect(p));

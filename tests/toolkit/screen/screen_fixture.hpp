@@ -82,7 +82,6 @@ class ScreenTest : public ::testing::Test {
   }
   uint8_t attrAt(int row, int col) const { return screen_.cell(row, col).attr; }
 
-
  public:
   // A framed window spec (single frame inactive, double active) with the given rectangle.
   static WindowSpec framed(int top, int left, int bottom, int right, uint16_t flags = WF_SHOWN) {

@@ -177,6 +177,24 @@ TEST_F(WindowsTest, HiddenWindowShownUnderTheCurrentMenuStaysBeneathIt) {
             "   └─────┘ ");
 }
 
+// A window created hidden while the desktop is current, shown later beneath another window.
+TEST_F(WindowsTest, DesktopStaysAtTheBottom) {
+  fillDesktop('.');
+  const WindowId hidden = createWindow(framed(0, 0, 2, 4, 0));
+  const WindowId shown = createWindow(framed(0, 6, 2, 10));
+  EXPECT_EQ(windowTables().stackOrder[1], 0);
+  EXPECT_EQ(showWindow(hidden), 0);
+  EXPECT_EQ(windowTables().currentWindow, shown);
+  EXPECT_EQ(picture(0, 0, 3, 11),
+            "┌───┐.╔═══╗.\n"
+            "│   │.║   ║.\n"
+            "└───┘.╚═══╝.\n"
+            "............");
+  EXPECT_EQ(activateWindow(0), 0);
+  EXPECT_EQ(windowTables().stackOrder[1], 0);
+  EXPECT_EQ(picture(0, 0, 0, 11), "┌───┐.┌───┐.");
+}
+
 TEST_F(WindowsTest, HidingTheCurrentWindowActivatesTheTopmostShown) {
   const WindowId a = createWindow(framed(0, 0, 2, 4));
   const WindowId b = createWindow(framed(0, 10, 2, 14));
