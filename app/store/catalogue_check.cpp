@@ -173,7 +173,8 @@ class Checker {
   }
 
   bool checkTitle() {
-    if (std::memchr(data(kSecTitle).data(), 0, data(kSecTitle).size()) == nullptr) {
+    const auto& title = data(kSecTitle);
+    if (title.empty() || std::memchr(title.data(), 0, title.size()) == nullptr) {
       return bad("the catalogue title (section 0) has no terminating 0 byte");
     }
     return false;
@@ -361,9 +362,11 @@ class Checker {
           checkIndex(e, r.pinoutIndex, cat_.textValues.size(), "pinout")) {
         return true;
       }
-      bool tripletsOk = true;
-      const ElementTriplets t = cat_.elementTripletTable[e];
-      for (int g = 0; g < 4; ++g) {
+      // Without its triplet record (already reported) the element has no slots to check.
+      const bool hasRecord = e < cat_.elementTripletTable.size();
+      bool tripletsOk = hasRecord;
+      const ElementTriplets t = hasRecord ? cat_.elementTripletTable[e] : ElementTriplets{};
+      for (int g = 0; hasRecord && g < 4; ++g) {
         if (t.triplet[g] >= cat_.valueTriplets.size()) {
           tripletsOk = false;
           if (bad(element(e) + " refers to value triplet " + num(t.triplet[g]) + ", outside the " +
