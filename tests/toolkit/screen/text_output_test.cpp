@@ -97,6 +97,17 @@ TEST_F(TextOutputTest, OneRowChangeCopiesOnlyItsCells) {
   putText(id, "xyz", ATTR_NORMAL);
   EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{6, 16, 6, 18}}));
   EXPECT_EQ(picture(6, 16, 6, 18), "xyz");
+  // A new line: the rows from the old to the new cursor row over the inner width.
+  screen_.flushed.clear();
+  setWindowCursor(id, 0, 3);
+  putText(id, "k\nq", ATTR_NORMAL);
+  EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{4, 11, 5, 29}}));
+  EXPECT_EQ(picture(4, 11, 5, 15), "   k \nq ab ");
+  // A scroll redraws the whole window.
+  screen_.flushed.clear();
+  setWindowCursor(id, 2, 0);
+  putText(id, "\n", ATTR_NORMAL);
+  EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{3, 10, 7, 30}}));
 }
 
 struct TeletypeCase {

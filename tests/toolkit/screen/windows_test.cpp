@@ -258,6 +258,50 @@ TEST_F(WindowsTest, FrameOnlyWhileCurrentShowsItsBufferWhenInactive) {
             "      ");
 }
 
+TEST_F(WindowsTest, HidingAMiddleWindowRecomposesBeneathTheTopOne) {
+  fillDesktop('.');
+  const WindowId a = createWindow(plain(0, 0, 1, 3));
+  writeText(a, 0, 0, 4, "aaaa", ATTR_NORMAL);
+  writeText(a, 1, 0, 4, "aaaa", ATTR_NORMAL);
+  const WindowId b = createWindow(plain(1, 1, 2, 4));
+  writeText(b, 0, 0, 4, "bbbb", ATTR_NORMAL);
+  writeText(b, 1, 0, 4, "bbbb", ATTR_NORMAL);
+  const WindowId c = createWindow(plain(0, 2, 1, 5));
+  writeText(c, 0, 0, 4, "cccc", ATTR_NORMAL);
+  writeText(c, 1, 0, 4, "cccc", ATTR_NORMAL);
+  EXPECT_EQ(picture(0, 0, 2, 6),
+            "aacccc.\n"
+            "abcccc.\n"
+            ".bbbb..");
+  screen_.flushed.clear();
+  EXPECT_EQ(hideWindow(b), 0);
+  EXPECT_EQ(picture(0, 0, 2, 6),
+            "aacccc.\n"
+            "aacccc.\n"
+            ".......");
+  EXPECT_EQ(windowTables().currentWindow, c);
+  // The current window's rectangle, then the hidden one's.
+  EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{0, 2, 1, 5}, {1, 1, 2, 4}}));
+  EXPECT_EQ(showWindow(b), 0);  // beneath c, which stays current
+  EXPECT_EQ(picture(0, 0, 2, 6),
+            "aacccc.\n"
+            "abcccc.\n"
+            ".bbbb..");
+  EXPECT_EQ(windowTables().currentWindow, c);
+}
+
+TEST_F(WindowsTest, PreviousWindowWithAFrameInOneStateIsCopiedWhole) {
+  WindowSpec s = framed(0, 0, 3, 5);
+  s.frameInactive = nullptr;  // framed only while current
+  const WindowId a = createWindow(s);
+  screen_.flushed.clear();
+  createWindow(plain(10, 10, 10, 10));
+  ASSERT_GE(screen_.flushed.size(), 2u);
+  EXPECT_EQ(screen_.flushed[0], (FlushedRect{0, 0, 3, 5}));
+  EXPECT_EQ(screen_.flushed[1], (FlushedRect{10, 10, 10, 10}));
+  (void)a;
+}
+
 TEST_F(WindowsTest, TitlesAndBottomTexts) {
   struct Case {
     uint16_t flags;
