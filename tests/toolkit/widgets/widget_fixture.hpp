@@ -1,0 +1,78 @@
+// A started toolkit on an 80 x 25 headless screen, with the menu and form tables, for the
+// widget tests; every test starts from clean tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/console.hpp"
+#include "platform/headless.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+#include "toolkit/screen/toolkit_start.hpp"
+#include "toolkit/screen/windows.hpp"
+#include "toolkit/widgets/form.hpp"
+#include "toolkit/widgets/menu.hpp"
+
+namespace tevor::widgets {
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen::resetScreenToolkit();
+    resetMenuTables();
+    resetMenuDefaults();
+    resetFormTables();
+    platform::installConsole(&term, &term);
+    ASSERT_EQ(screen::startKeyboard(10, 16, 10), 1);
+    ASSERT_EQ(screen::startWindows(1, 16, 5), 1);
+    ASSERT_EQ(initMenuTable(8), 1);
+    ASSERT_EQ(initFormTable(1), 1);
+  }
+  void TearDown() override {
+    freeMenuTable();
+    freeFormTable();
+    screen::stopWindows(2);
+    screen::stopKeyboard();
+    screen::resetScreenToolkit();
+    platform::installConsole(nullptr, nullptr);
+  }
+
+  // A shown, framed window at the given rectangle with a buffer of at least rows x cols.
+  screen::WindowId openWindow(int top, int left, int bottom, int right, int rows = 0,
+                              int cols = 0) {
+    screen::WindowSpec spec;
+    spec.flags = screen::WF_SHOWN;
+    spec.top = static_cast<int16_t>(top);
+    spec.left = static_cast<int16_t>(left);
+    spec.bottom = static_cast<int16_t>(bottom);
+    spec.right = static_cast<int16_t>(right);
+    spec.frameInactive = screen::kFrameSingle;
+    spec.frameActive = screen::kFrameDouble;
+    spec.normalAttr = 0x17;
+    spec.minRows = static_cast<int16_t>(rows);
+    spec.minCols = static_cast<int16_t>(cols);
+    return screen::createWindow(spec);
+  }
+
+  // The attribute of a cell of a window's buffer.
+  static int bufferAttr(screen::WindowId w, int row, int col) {
+    const screen::WindowRecord* r = screen::windowRecord(w);
+    return r->cells[row * r->bufCols + col].attr;
+  }
+  // The characters of a window's buffer row from col, count cells.
+  static std::string bufferText(screen::WindowId w, int row, int col, int count) {
+    const screen::WindowRecord* r = screen::windowRecord(w);
+    std::string s;
+    for (int i = 0; i < count; ++i)
+      s.push_back(static_cast<char>(r->cells[row * r->bufCols + col + i].ch));
+    return s;
+  }
+
+  void keys(std::initializer_list<uint16_t> ks) { term.pushKeys(ks); }
+
+  platform::HeadlessScreen term;
+};
+
+}  // namespace tevor::widgets

@@ -1,0 +1,211 @@
+// The line editor's loop: window checks, padding and drawing the field, the check protocol,
+// the editing keys (through FieldEditing) and redrawing only the characters that changed.
+#include "toolkit/widgets/line_editor.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "platform/keys.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/screen/video.hpp"
+#include "toolkit/widgets/field_editing.hpp"
+#include "toolkit/widgets/field_window_internal.hpp"
+#include "toolkit/widgets/key_lists.hpp"
+
+namespace tevor::widgets {
+
+namespace keys = platform::keys;
+
+int16_t checkFieldPlace(WindowId window, int16_t row, int16_t column, int width, bool mustBeShown) {
+  const screen::WindowTables& t = screen::windowTables();
+  if (window < 0 || window > t.maxWindowId) return screen::WE_BAD_ID;
+  const screen::WindowRecord* w = screen::windowRecord(window);
+  if (w == nullptr) return screen::WE_NOT_IN_USE;
+  if (mustBeShown && !(w->flags & screen::WF_SHOWN)) return screen::WE_NOT_SHOWN;
+  if (row < 0 || row >= w->bufRows || column < 0 || column >= w->bufCols) {
+    return screen::WE_POSITION;
+  }
+  if (width < 1 || column + width - 1 >= w->bufCols) return screen::WE_POSITION;
+  return 0;
+}
+
+void bringFieldIntoView(WindowId window, int16_t row, int16_t column, int16_t fieldColumn,
+                        int visible) {
+  int16_t viewRow = 0;
+  int16_t viewCol = 0;
+  screen::getViewOrigin(window, viewRow, viewCol);
+  const bool hid = screen::markWindowHidden(window) == 0;
+  screen::setWindowCursor(window, row, static_cast<int16_t>(fieldColumn + visible - 1));
+  screen::setWindowCursor(window, row, column);
+  screen::setWindowCursor(window, row, fieldColumn);
+  if (hid) screen::markWindowShown(window);
+  int16_t newRow = 0;
+  int16_t newCol = 0;
+  screen::getViewOrigin(window, newRow, newCol);
+  if (newRow != viewRow || newCol != viewCol) screen::redrawWindow(window);
+}
+
+bool insertMode() {
+  return (screen::biosKeyStatus() & platform::kStatusInsert) != 0;
+}
+
+void showInsertMode() {
+  const bool colour = screen::video().info.colourDisplay != 0;
+  const bool insert = insertMode();
+  screen::setCursorShape(colour ? (insert ? 0x0206 : 0x0506) : (insert ? 0x050A : 0x080A));
+}
+
+int16_t drawField(WindowId window, int16_t row, int16_t column, int16_t width, const char* prompt,
+                  const char* buffer, int16_t promptColour, int16_t fieldColour) {
+  const int16_t promptWidth = screen::displayLength(prompt);
+  if (prompt != nullptr) {
+    const int16_t r = screen::writeText(window, row, column, promptWidth, prompt, promptColour);
+    if (r < 0) return r;
+  }
+  return screen::writeText(window, row, static_cast<int16_t>(column + promptWidth), width, buffer,
+                           fieldColour);
+}
+
+int16_t placeFieldCursor(WindowId window, int16_t row, int16_t column, int16_t offset) {
+  const int16_t r = screen::setWindowCursor(window, row, static_cast<int16_t>(column + offset));
+  if (r < 0) return r;
+  const screen::WindowRecord* w = screen::windowRecord(window);
+  const bool current = screen::windowTables().currentWindow == window;
+  const int b = (current ? w->frameActive : w->frameInactive) != nullptr ? 1 : 0;
+  screen::placeCursor(w->top + b + w->cursorRow - w->viewRow,
+                      w->left + b + w->cursorCol - w->viewCol);
+  return 0;
+}
+
+namespace {
+
+// Pads the text with blanks from its first terminator up to n characters and ends it at n.
+void padField(char* buffer, int n) {
+  const void* end = std::memchr(buffer, '\0', static_cast<std::size_t>(n));
+  const int used = end == nullptr ? n : static_cast<int>(static_cast<const char*>(end) - buffer);
+  std::memset(buffer + used, ' ', static_cast<std::size_t>(n - used));
+  buffer[n] = '\0';
+}
+
+// Runs the check on the trimmed text and pads the buffer again; the check's result.
+int16_t runCheck(const FieldCheck& check, int16_t argument, char* buffer, int n) {
+  trimRight(buffer);
+  const int16_t r = check(argument, buffer);
+  for (int i = 0; i < n; ++i) {
+    if (buffer[i] == '\0') buffer[i] = ' ';
+  }
+  buffer[n] = '\0';
+  return r;
+}
+
+bool isCharacterKey(KeyCode key) {
+  return key >= 32 && key <= 255 && key != 127;
+}
+
+// One editing key; false when the key is not one (the caller beeps).
+bool editKey(FieldEditing& ed, KeyCode key, EditFlags flags) {
+  const bool readOnly = flags & EF_READONLY;
+  switch (key) {
+    case keys::kHome:
+      ed.home();
+      return true;
+    case keys::kEnd:
+      ed.end();
+      return true;
+    case keys::kLeft:
+      ed.left();
+      return true;
+    case keys::kRight:
+      ed.right();
+      return true;
+    case keys::kCtrlLeft:
+      ed.wordLeft();
+      return true;
+    case keys::kCtrlRight:
+      ed.wordRight();
+      return true;
+    case keys::kBackspace:
+      ed.backspace(readOnly);
+      return true;
+    case keys::kDel:
+      if (!readOnly) ed.deleteAtCursor();
+      return true;
+    case 25:  // Ctrl-Y
+    case keys::kCtrlBackspace:
+      if (!readOnly) ed.clear();
+      return true;
+    case keys::kIns:
+      showInsertMode();
+      return true;
+    default:
+      break;
+  }
+  if (!isCharacterKey(key) || readOnly) return false;
+  if (ed.type(static_cast<uint8_t>(key), insertMode()) && (flags & EF_AUTOEXIT)) {
+    screen::pushKey(keys::kEnter);
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t editField(WindowId window, int16_t row, int16_t column, int16_t visibleLength,
+                  int16_t length, const char* prompt, char* buffer, int16_t promptColour,
+                  int16_t fieldColour, const FieldCheck& check, int16_t checkArgument,
+                  KeyList acceptKeys, KeyList exitKeys, EditFlags flags) {
+  const int16_t promptWidth = screen::displayLength(prompt);
+  if (length < 1 || visibleLength < 1) return screen::WE_POSITION;
+  int16_t r = checkFieldPlace(window, row, column, promptWidth + visibleLength, true);
+  if (r < 0) return r;
+  padField(buffer, length);
+  r = drawField(window, row, column, visibleLength, prompt, buffer, promptColour, fieldColour);
+  if (r < 0) return r;
+  FieldEditing ed{buffer, length, visibleLength < length ? visibleLength : length};
+  const auto fieldColumn = static_cast<int16_t>(column + promptWidth);
+  bringFieldIntoView(window, row, column, fieldColumn, ed.visible);
+  // What the field shows, to redraw only after a change.
+  std::string shown(buffer, static_cast<std::size_t>(length));
+  int shownFirst = 0;
+
+  showInsertMode();
+  placeFieldCursor(window, row, fieldColumn, 0);
+  KeyCode key = screen::getKey();
+  if (!(flags & EF_READONLY) && (flags & EF_CLEARFIRST) && key >= 32 && key <= 255) {
+    std::memset(buffer, ' ', static_cast<std::size_t>(length));
+  }
+  for (;;) {
+    if (screen::keyInList(key, exitKeys)) break;
+    if (screen::keyInList(key, acceptKeys)) {
+      const int16_t result = check ? runCheck(check, checkArgument, buffer, length) : -1;
+      if (result < 0) {
+        trimRight(buffer);
+        break;
+      }
+      if (result < 1000) screen::beep();
+      int position = result % 1000;
+      if (position > length - 1) position = length - 1;
+      ed.showIndex(position);
+    } else if (key != 0 && !editKey(ed, key, flags)) {
+      screen::beep();
+    }
+    if (ed.first != shownFirst || shown.compare(0, shown.size(), buffer, shown.size()) != 0) {
+      screen::writeChars(window, row, fieldColumn, static_cast<int16_t>(ed.visible),
+                         buffer + ed.first);
+      shown.assign(buffer, static_cast<std::size_t>(length));
+      shownFirst = ed.first;
+    }
+    placeFieldCursor(window, row, fieldColumn, static_cast<int16_t>(ed.offset));
+    key = screen::getKey();
+  }
+  screen::updateCursor();
+  return static_cast<int16_t>(key);
+}
+
+int16_t editLine(WindowId window, int16_t row, int16_t column, int16_t length, const char* prompt,
+                 char* buffer, int16_t promptColour, int16_t fieldColour, const FieldCheck& check,
+                 int16_t checkArgument) {
+  return editField(window, row, column, length, length, prompt, buffer, promptColour, fieldColour,
+                   check, checkArgument, kEnterList, kEscList, EF_DEFAULT);
+}
+
+}  // namespace tevor::widgets
