@@ -1,6 +1,7 @@
 // The line editor's key rules on a bare buffer: End, Backspace, Ctrl-Left, Ctrl-Right and
 // typing, with and without sideways scrolling.
 #include "toolkit/widgets/field_editing.hpp"
+#include "toolkit/widgets/line_editor.hpp"
 
 #include <gtest/gtest.h>
 

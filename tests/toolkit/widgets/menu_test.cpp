@@ -191,12 +191,12 @@ TEST_F(MenuTest, SharedLetterCyclesAndWrapsFromTheCurrentItem) {
 }
 
 TEST_F(MenuTest, OnlyAsciiLettersAreFolded) {
-  const char* texts[] = {"ábc"_cp.c_str(), "Ábc"_cp.c_str(), nullptr};
+  const char* texts[] = {"ébc"_cp.c_str(), "Ébc"_cp.c_str(), nullptr};
   const MenuId id = createPullDown(2, 0, 10, 0x16, texts);
-  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("Á"_cp.c_str()[0])), 1);
-  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("á"_cp.c_str()[0])), 0);
+  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("É"_cp.c_str()[0])), 1);
+  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("é"_cp.c_str()[0])), 0);
   setCurrentItem(id, 1);
-  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("Á"_cp.c_str()[0])), 1);
+  EXPECT_EQ(findItemByLetter(id, static_cast<uint8_t>("É"_cp.c_str()[0])), 1);
 }
 
 TEST_F(MenuTest, MenuBarWrapsAndDownActsAsRight) {
@@ -299,6 +299,7 @@ TEST_F(MenuTest, HandlersAreCalledInOrder) {
   EXPECT_EQ(hideMenu(id), 1);
   EXPECT_EQ(log,
             (std::vector<std::string>{"open", "enter0", "leave0", "enter1", "leave1", "close"}));
+  destroyMenu(id);  // while the log still exists
 }
 
 TEST_F(MenuTest, MenuDialogCloseModes) {
@@ -321,7 +322,9 @@ TEST_F(MenuTest, MenuDialogCloseModes) {
     if (c.exists) {
       const screen::WindowId w = menuWindow(id);
       EXPECT_EQ(w >= 0, c.hasWindow) << c.closeMode;
-      if (w >= 0) EXPECT_EQ(screen::isWindowShown(w) == 1, c.shown) << c.closeMode;
+      if (w >= 0) {
+        EXPECT_EQ(screen::isWindowShown(w) == 1, c.shown) << c.closeMode;
+      }
       EXPECT_EQ(currentItem(id), 1);
       destroyMenu(id);
     }
