@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "toolkit/screen/windows.hpp"
+
 namespace tevor::screen {
 
 namespace {
@@ -78,16 +80,15 @@ void detectVideo() {
 
 void writeCellsDirect(int row, int col, const Cell* cells, int count) {
   if (count <= 0 || row < 0 || row >= rows()) return;
-  std::vector<Cell> image(g_video.screenImage);
-  image.resize(static_cast<std::size_t>(rows() * cols()));
-  int first = col;
-  for (int i = 0; i < count; ++i) {
-    const int c = col + i;
-    if (c < 0 || c >= cols()) continue;
-    image[row * cols() + c] = cells[i];
-  }
-  first = std::max(first, 0);
-  sendToDisplay(image.data(), row, first, row, std::min(col + count - 1, cols() - 1));
+  // The display takes cells in the layout of a whole screen and reads only the run sent, so
+  // the run is placed into a scratch image of that layout.
+  static std::vector<Cell> scratch;
+  scratch.resize(static_cast<std::size_t>(rows() * cols()));
+  const int first = std::max(col, 0);
+  const int last = std::min(col + count - 1, cols() - 1);
+  for (int c = first; c <= last; ++c)
+    scratch[static_cast<std::size_t>(row * cols() + c)] = cells[c - col];
+  sendToDisplay(scratch.data(), row, first, row, last);
 }
 
 void writeCellBios(int row, int col, uint8_t character, uint8_t attribute) {
@@ -114,7 +115,23 @@ void readCellsDirect(int row, int col, Cell* dest, int count) {
 
 void flushRect(int top, int left, int bottom, int right) {
   if (g_video.screenImage.size() < static_cast<std::size_t>(rows() * cols())) return;
-  sendToDisplay(g_video.screenImage.data(), top, left, bottom, right);
+  if (g_video.info.directVideo == 1) {
+    sendToDisplay(g_video.screenImage.data(), top, left, bottom, right);
+    return;
+  }
+  // Cell by cell, as through the video BIOS; then the cursor goes back where the active
+  // window wants it.
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, rows() - 1);
+  right = std::min(right, cols() - 1);
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      const Cell& cell = g_video.screenImage[static_cast<std::size_t>(r * cols() + c)];
+      writeCellBios(r, c, cell.ch, cell.attr);
+    }
+  }
+  if (top <= bottom && left <= right) updateCursor();
 }
 
 void placeCursor(int row, int col) {

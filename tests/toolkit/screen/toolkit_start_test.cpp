@@ -65,6 +65,19 @@ TEST_F(ToolkitStartTest, OtherModesStartBlankAndModeOneClearsAtStop) {
   EXPECT_EQ(screen_.cursorCol(), 0);
 }
 
+// Output cell by cell (no direct access to the display) reaches the same screen and puts the
+// cursor back where the current window wants it.
+TEST_F(ToolkitStartTest, CellByCellOutputPutsTheCursorBack) {
+  ASSERT_EQ(startKeyboard(10, 16, 10), 1);
+  ASSERT_EQ(startWindows(0, 16, 5), 1);
+  video().info.directVideo = 0;
+  const WindowId w = createWindow(ScreenTest::framed(4, 4, 6, 10));
+  putText(w, "ab", ATTR_NORMAL);
+  EXPECT_EQ(platform::cp437ToUtf8(screen_.rowText(5).substr(4, 7)), "║ab   ║");
+  EXPECT_EQ(screen_.cursorRow(), 5);
+  EXPECT_EQ(screen_.cursorCol(), 7);
+}
+
 TEST_F(ToolkitStartTest, DesktopCoversTheScreen) {
   platform::HeadlessScreen wide(30, 100);
   platform::installConsole(&wide, &wide);
