@@ -1,0 +1,47 @@
+// What browsing keeps for the whole run beside the shared application state: the element list's
+// rows, the texts of the data sheet last shown and the rows of the last comparison. One instance
+// (browseState()); tests start from a clean one with resetBrowseState().
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/browse/element_list.hpp"
+#include "app/store/catalogue.hpp"
+
+namespace tevor::app {
+
+inline constexpr int kSheetTextLength = 14;  // a data sheet text holds at most 14 characters
+inline constexpr int kSheetRows = store::kMaxParams + store::kFixedEntries;
+inline constexpr int kExplanationLength = 80;
+
+using SheetText = std::array<char, kSheetTextLength + 1>;
+
+struct BrowseState {
+  ElementList elementList;
+
+  // The data sheet: one text per row 0 .. n+3 of the class (parameters, then package design,
+  // material, standard name and pinout), the type explanation and an equivalent's base name.
+  std::array<SheetText, kSheetRows> sheetTexts{};
+  std::array<char, kExplanationLength + 1> explanationText{};
+  SheetText baseNameText{};
+  int16_t foundBaseElement = -1;
+
+  // The element list shown now (its MenuId, -1 when none is open), its class, and the list
+  // row whose data sheet is shown.
+  int16_t elementListMenu = -1;
+  int16_t listClass = 0;
+  int16_t sheetRow = 0;
+
+  // The compared rows of the last comparison, in list order, ended by a null pointer.
+  std::array<const ElementListEntry*, kElementListCapacity + 1> comparedRows{};
+  int16_t comparedCount = 0;
+};
+
+BrowseState& browseState();
+void resetBrowseState();
+
+// Copies text into a sheet text, cut to 14 characters.
+void setSheetText(SheetText& dest, std::string_view text);
+
+}  // namespace tevor::app

@@ -1,0 +1,95 @@
+// Gathering, sorting and describing the rows of the element list.
+#include "app/browse/element_list.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/browse/browse_state.hpp"
+#include "app/state/app_state.hpp"
+#include "app/store/names.hpp"
+#include "platform/cp437.hpp"
+
+namespace tevor::app {
+
+using namespace platform::literals;
+
+void addListEntry(int row, int index, bool isEquivalent) {
+  if (row < 0 || row >= kElementListCapacity) return;
+  const store::Catalogue& cat = appState().catalogue;
+  ElementList& list = browseState().elementList;
+  ElementListEntry& entry = list.rows[row];
+  if (isEquivalent) {
+    entry.name = cat.equivalentName(index).data();
+    const std::size_t j = static_cast<std::size_t>(index);
+    entry.element = j < cat.equivalentCount()
+                        ? static_cast<int16_t>(cat.equivalentRecords[j].baseElement)
+                        : int16_t{0};
+  } else {
+    entry.name = cat.elementName(index).data();
+    entry.element = static_cast<int16_t>(index);
+  }
+  if (entry.name == nullptr) entry.name = "";
+  entry.isEquivalent = isEquivalent ? 1 : 0;
+  list.order[row] = &entry;
+}
+
+void sortElementList(int count) {
+  ElementList& list = browseState().elementList;
+  count = std::clamp(count, 0, kElementListCapacity);
+  std::stable_sort(list.order.begin(), list.order.begin() + count,
+                   [](const ElementListEntry* a, const ElementListEntry* b) {
+                     return store::compareNames(a->name, b->name) < 0;
+                   });
+  for (int i = 0; i < count; ++i) list.names[i] = list.order[i]->name;
+  list.names[count] = nullptr;
+  list.count = static_cast<int16_t>(count);
+}
+
+int collectClassElements(int classIndex, std::string_view mask) {
+  const store::Catalogue& cat = appState().catalogue;
+  int r = 0;
+  for (std::size_t e = 0; e < cat.elementCount() && r < kElementListCapacity; ++e) {
+    if (cat.elementRecords[e].classIndex == classIndex &&
+        store::matchNameMask(cat.elementName(e), mask)) {
+      addListEntry(r++, static_cast<int>(e), false);
+    }
+  }
+  for (std::size_t j = 0; j < cat.equivalentCount() && r < kElementListCapacity; ++j) {
+    if (cat.equivalentRecords[j].classIndex == classIndex &&
+        store::matchNameMask(cat.equivalentName(j), mask)) {
+      addListEntry(r++, static_cast<int>(j), true);
+    }
+  }
+  sortElementList(r);
+  return r;
+}
+
+const ElementListEntry* listRow(int row) {
+  const ElementList& list = browseState().elementList;
+  if (row < 0 || row >= list.count) return nullptr;
+  return list.order[row];
+}
+
+const char* describeListEntry(int row) {
+  auto& buffer = appState().textBuffer;
+  std::string text;
+  const ElementList& list = browseState().elementList;
+  // Row 0 is read even before a sort counted it: the new-element sheet fills it directly.
+  const ElementListEntry* entry =
+      (row >= 0 && row < kElementListCapacity) ? list.order[row] : nullptr;
+  if (entry != nullptr) {
+    const store::Catalogue& cat = appState().catalogue;
+    if (auto explanation = cat.elementExplanation(entry->element)) text = *explanation;
+    if (entry->isEquivalent) {
+      text += "  Ekv.tip: "_cp.view();
+      text += cat.elementName(entry->element);
+    }
+  }
+  const std::size_t n = std::min(text.size(), buffer.size() - 1);
+  std::memcpy(buffer.data(), text.data(), n);
+  buffer[n] = '\0';
+  return buffer.data();
+}
+
+}  // namespace tevor::app
