@@ -380,6 +380,25 @@ TEST_F(WindowsTest, ViewRuleScrollsByTheLeastAmount) {
   EXPECT_EQ(cols, 5);
 }
 
+TEST_F(WindowsTest, ScrolledViewShowsThePartOfTheBufferAroundTheCursor) {
+  WindowSpec s = framed(0, 0, 3, 4);  // inner 2 x 3
+  s.minRows = 4;
+  s.minCols = 8;
+  const WindowId id = createWindow(s);
+  const char* rows[] = {"abcdefgh", "ijklmnop", "qrstuvwx", "yz012345"};
+  for (int r = 0; r < 4; ++r) writeText(id, static_cast<int16_t>(r), 0, 8, rows[r], ATTR_NORMAL);
+  setWindowCursor(id, 3, 7);
+  EXPECT_EQ(picture(0, 0, 3, 4),
+            "╔═══╗\n"
+            "║vwx║\n"
+            "║345║\n"
+            "╚═══╝");
+  EXPECT_EQ(screen_.cursorRow(), 2);
+  EXPECT_EQ(screen_.cursorCol(), 3);
+  setWindowCursor(id, 1, 4);
+  EXPECT_EQ(picture(1, 1, 2, 3), "mno\nuvw");
+}
+
 TEST_F(WindowsTest, CursorIsHiddenForWindowsThatAskForIt) {
   const WindowId id = createWindow(framed(0, 0, 4, 6, WF_SHOWN | WF_HIDE_CURSOR));
   EXPECT_EQ(screen_.cursorRow(), platform::kHiddenCursor);
