@@ -46,7 +46,11 @@ std::string num(std::size_t v) {
 }
 
 std::string quoted(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
+  // Appended piece by piece: g++ 12 at -O3 misreads "x" + std::string as an overlapping copy.
+  std::string out(1, '"');
+  out += platform::cp437ToUtf8(cp437);
+  out += '"';
+  return out;
 }
 
 // The strings of a section walked up to a limit: how many are terminated, and whether the walk
