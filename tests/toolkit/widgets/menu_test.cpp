@@ -397,6 +397,41 @@ TEST_F(MenuTest, DefaultsApplyToNewMenus) {
   EXPECT_EQ(bufferAttr(menuWindow(id), 1, 0), 0x13);
 }
 
+TEST_F(MenuTest, HotPositionPastAShortTextGivesNoHotLetter) {
+  menuDefaults().hotPos = 3;
+  const char* texts[] = {"Ab", "Abcde", nullptr};
+  const MenuId id = createPullDown(2, 0, 10, 0x16, texts);
+  EXPECT_EQ(menuRecord(id)->items[0].hotChar, 0);
+  EXPECT_EQ(menuRecord(id)->items[1].hotChar, 'd');
+  EXPECT_EQ(findItemByLetter(id, 'd'), 1);
+  ASSERT_EQ(showMenu(id), 0);
+  setCurrentItem(id, 1);
+  // The hot colour stays inside the item: column 3 of "Ab" padded to 5 columns.
+  EXPECT_EQ(bufferAttr(menuWindow(id), 0, 3), 0x1F);
+  menuRecord(id)->items[0].hotPos = 7;
+  drawMenuItem(id, 0);
+  EXPECT_EQ(bufferAttr(menuWindow(id), 0, 4), 0x13);
+}
+
+TEST_F(MenuTest, ItemsOfSeveralLines) {
+  const char* texts[] = {"ab\ncd", "x\x01\ny", nullptr};
+  const MenuId id = createPullDown(2, 0, 10, 0x16, texts);
+  MenuRecord& m = *menuRecord(id);
+  m.items[0].height = 2;
+  m.items[1].row = 2;
+  m.items[1].height = 2;
+  m.spec.minRows = 4;
+  ASSERT_EQ(showMenu(id), 0);
+  const screen::WindowId w = menuWindow(id);
+  EXPECT_EQ(bufferText(w, 0, 0, 2), "ab");
+  EXPECT_EQ(bufferText(w, 1, 0, 2), "cd");
+  EXPECT_EQ(bufferAttr(w, 1, 0), 0x70);
+  // A line end right after 0x01 is the attribute byte: the item has one line.
+  EXPECT_EQ(bufferText(w, 2, 0, 2), "xy");
+  EXPECT_EQ(bufferAttr(w, 2, 1), 0x0A);
+  EXPECT_EQ(bufferText(w, 3, 0, 2), "  ");
+}
+
 TEST_F(MenuTest, HandlerThatDestroysItsMenuEndsTheLoop) {
   const MenuId id = createPullDown(2, 0, 10, 0x16, kFruit);
   setMenuSelectHandler(id, [](MenuId m, int16_t, KeyCode) -> int16_t {

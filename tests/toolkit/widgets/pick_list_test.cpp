@@ -273,3 +273,26 @@ TEST_F(PickListTest, MarksSurviveHidingAndClosing) {
 
 }  // namespace
 }  // namespace tevor::widgets
+
+namespace tevor::widgets {
+namespace {
+
+// 1500 items in 2 columns of 38: rows times columns is past what a 16-bit distance holds.
+TEST_F(PickListTest, LongListsWrapWithoutOverflow) {
+  Texts texts(1500);
+  const MenuId id = createPickList(2, 0, 20, 76, 30, 2, MS_WRAP, texts.get());
+  ASSERT_EQ(showMenu(id), 0);
+  menuKey(id, keys::kLeft);
+  EXPECT_EQ(currentItem(id), 1499);
+  menuKey(id, keys::kRight);
+  EXPECT_EQ(currentItem(id), 0);
+  menuKey(id, keys::kUp);
+  EXPECT_EQ(currentItem(id), 1499);
+  menuKey(id, keys::kEnd);
+  EXPECT_EQ(currentItem(id), 1499);
+  menuKey(id, keys::kPgUp);
+  EXPECT_EQ(currentItem(id), 1499 - 17 * 2);
+}
+
+}  // namespace
+}  // namespace tevor::widgets
