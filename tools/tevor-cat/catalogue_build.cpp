@@ -14,9 +14,9 @@
 
 #include "app/store/catalogue_edit.hpp"
 #include "app/store/names.hpp"
+#include "app/store/values.hpp"
 #include "platform/cp437.hpp"
 #include "tools/tevor-cat/csv.hpp"
-#include "tools/tevor-cat/value_text.hpp"
 
 namespace tevor::cat {
 
@@ -687,18 +687,34 @@ class Builder {
       return static_cast<store::ValueSlot>(i);
     }
     int32_t stored = store::NoValue;
-    if (value.find_first_not_of(' ') != std::string::npos) {
+    std::string typed = value;
+    const int16_t bad = store::checkNumberText(typed);  // also removes the blanks
+    if (bad >= 0) {
+      // The whole UTF-8 sequence of the refused character.
+      std::size_t len = 1;
+      while (bad + len < typed.size() &&
+             (static_cast<unsigned char>(typed[bad + len]) & 0xC0) == 0x80) {
+        ++len;
+      }
+      report(diag_, w,
+             quote(value) + " is not a number: '" + typed.substr(bad, len) +
+                 "' is not allowed there (digits, one sign before them, one point after a digit)");
+      return 0;
+    }
+    if (!typed.empty()) {
       if (value.size() > kMaxFieldLength) {
         report(diag_, w,
                "the value " + quote(value) + " is " + std::to_string(value.size()) +
                    " characters long, more than 14");
       }
-      const TypedValue typed = parseValue(value, p.decimals);
-      if (!typed.ok) {
-        report(diag_, w, typed.error);
+      const auto v = store::toStoredValue(typed, p.decimals);
+      if (!v) {
+        report(diag_, w,
+               quote(value) + " is out of range for " + std::to_string(p.decimals) +
+                   " decimal places");
         return 0;
       }
-      stored = typed.stored;
+      stored = *v;
     }
     return static_cast<store::ValueSlot>(add(findOrAddValue(cat_, stored), w));
   }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/store/names.hpp"
+#include "app/store/values.hpp"
 #include "platform/cp437.hpp"
 #include "tools/tevor-cat/csv.hpp"
-#include "tools/tevor-cat/value_text.hpp"
 
 namespace tevor::cat {
 
@@ -32,16 +32,10 @@ Json helpJson(std::string_view cp437) {
   return lines;
 }
 
-// The display text of parameter i of element e; empty for no value.
-std::string valueText(const store::Catalogue& cat, std::size_t e, const store::ClassRecord& cls,
-                      std::size_t i) {
-  const store::ValueSlot slot = cat.valueSlot(e, i);
-  if (cls.isTextParameter(i)) {
-    const auto text = cat.textValue(slot);
-    return text ? utf8(*text) : std::string();
-  }
-  const int32_t v = cat.numericValue(slot);
-  return v == store::NoValue ? std::string() : formatValue(v, cls.paramDecimals[i]);
+// The display text of parameter i of element e of class c, as the data sheet shows it.
+std::string valueText(const store::Catalogue& cat, std::size_t e, std::size_t c, std::size_t i) {
+  return utf8(store::formatParameterValue(cat, static_cast<int>(e), static_cast<int>(i),
+                                          static_cast<int>(c)));
 }
 
 Json parameterJson(const store::ClassRecord& cls, std::size_t i) {
@@ -56,7 +50,8 @@ Json parameterJson(const store::ClassRecord& cls, std::size_t i) {
   return p;
 }
 
-Json elementJson(const store::Catalogue& cat, std::size_t e, const store::ClassRecord& cls) {
+Json elementJson(const store::Catalogue& cat, std::size_t e, std::size_t c) {
+  const store::ClassRecord& cls = cat.classTable[c];
   Json el;
   el["name"] = utf8(cat.elementName(e));
   if (const auto x = cat.elementExplanation(e)) el["explanation"] = utf8(*x);
@@ -67,7 +62,7 @@ Json elementJson(const store::Catalogue& cat, std::size_t e, const store::ClassR
   if (const auto p = cat.elementPinout(e)) el["pinout"] = utf8(*p);
   Json values = Json::object();
   for (std::size_t i = 0; i < cls.taken(); ++i) {
-    const std::string v = valueText(cat, e, cls, i);
+    const std::string v = valueText(cat, e, c, i);
     if (!v.empty()) values[utf8(cls.paramNames[i])] = v;
   }
   el["values"] = values;
@@ -108,7 +103,7 @@ Json dumpCatalogue(const store::Catalogue& cat) {
     cj["parameters"] = params;
     Json elements = Json::array();
     for (std::size_t e = 0; e < cat.elementCount(); ++e) {
-      if (cat.elementRecords[e].classIndex == c) elements.push_back(elementJson(cat, e, cls));
+      if (cat.elementRecords[e].classIndex == c) elements.push_back(elementJson(cat, e, c));
     }
     cj["elements"] = elements;
     classes.push_back(cj);
@@ -152,7 +147,7 @@ std::string classCsv(const store::Catalogue& cat, std::size_t c) {
     const store::ElementRecord r = cat.elementRecords[e];
     if (r.classIndex != c) continue;
     std::vector<std::string> row = {utf8(cat.elementName(e))};
-    for (std::size_t i = 0; i < cls.taken(); ++i) row.push_back(valueText(cat, e, cls, i));
+    for (std::size_t i = 0; i < cls.taken(); ++i) row.push_back(valueText(cat, e, c, i));
     row.push_back(r.packageIndex < cat.packageNames.size() ? utf8(cat.packageNames[r.packageIndex])
                                                            : "");
     const auto pinout = cat.elementPinout(e);

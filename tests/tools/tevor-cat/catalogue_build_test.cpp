@@ -1,0 +1,317 @@
+// tevor-cat build: every kind of bad input is refused with a message that names the place and
+// the fault; good input is stored as the program stores typed values, sharing what it shares.
+#include "tools/tevor-cat/catalogue_build.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/store/catalogue_check.hpp"
+#include "tests/tools/tevor-cat/cat_test_support.hpp"
+
+namespace tevor::cat::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+Json& element(Json& doc, std::size_t i) {
+  return doc["classes"][0]["elements"][i];
+}
+
+struct BadInput {
+  const char* name;
+  std::function<void(Json&)> change;
+  const char* message;  // expected in one of the messages
+};
+
+const BadInput kBadInputs[] = {
+    {"CharacterCodePage437Lacks", [](Json& d) { d["title"] = "Fő katalógus"; },
+     "test.json: /title: character 'ő' (U+0151) is not in code page 437 (write ö for ő)"},
+    {"CapitalWithAccentCodePage437Lacks",
+     [](Json& d) { element(d, 0)["explanation"] = "Általános"; },
+     "/classes/0/elements/0/explanation: character 'Á' (U+00C1) is not in code page 437 "
+     "(write A for Á)"},
+    {"ValueNotANumber", [](Json& d) { element(d, 0)["values"]["Uceo"] = "4,5"; },
+     "test.json: /classes/0/elements/0/values/Uceo: \"4,5\" is not a number: ',' is not allowed"},
+    {"ValueWithTwoPoints", [](Json& d) { element(d, 0)["values"]["Ic"] = "1.2.3"; },
+     "\"1.2.3\" is not a number: '.' is not allowed"},
+    {"ValueOutOfRange", [](Json& d) { element(d, 0)["values"]["Ic"] = "99999999"; },
+     "/classes/0/elements/0/values/Ic: \"99999999\" is out of range for 2 decimal places"},
+    {"ValueLongerThan14", [](Json& d) { element(d, 0)["values"]["Uceo"] = "000000000000045"; },
+     "the value \"000000000000045\" is 15 characters long, more than 14"},
+    {"TextValueLongerThan14", [](Json& d) { element(d, 0)["values"]["Pol"] = "NPN szilicium x"; },
+     "/values/Pol: the value \"NPN szilicium x\" is 15 characters long, more than 14"},
+    {"UnknownParameter", [](Json& d) { element(d, 0)["values"]["Ptot"] = "500"; },
+     "/values/Ptot: class \"Tranzisztor\" has no parameter \"Ptot\""},
+    {"UnknownClass", [](Json& d) { d["equivalents"][0]["class"] = "Dióda"; },
+     "test.json: /equivalents/0/class: unknown class \"Dióda\""},
+    {"UnknownPackage", [](Json& d) { element(d, 1)["package"] = "TO-18"; },
+     "/classes/0/elements/1/package: unknown package \"TO-18\""},
+    {"UnknownBaseElement", [](Json& d) { d["equivalents"][0]["base"] = "BC999"; },
+     "/equivalents/0/base: unknown base element \"BC999\""},
+    {"NameLongerThan14", [](Json& d) { element(d, 0)["name"] = "BC547-ABCDEFGHI"; },
+     "/classes/0/elements/0/name: the name \"BC547-ABCDEFGHI\" is 15 characters long, more "
+     "than 14"},
+    {"PinoutLongerThan14", [](Json& d) { element(d, 0)["pinout"] = "C B E (C) és (J)"; },
+     "/pinout: the pinout \"C B E (C) és (J)\" is 16 characters long, more than 14"},
+    {"PackageNameLongerThan14", [](Json& d) { d["packages"][0]["name"] = "TO-92 müanyag tok"; },
+     "/packages/0/name: the package name"},
+    {"ExplanationLongerThan80",
+     [](Json& d) { element(d, 0)["explanation"] = std::string(81, 'x'); },
+     "/explanation: the type explanation"},
+    {"NameUsedTwiceInAnyCase", [](Json& d) { element(d, 1)["name"] = "bc547"; },
+     "/classes/0/elements/1/name: the name \"bc547\" is already used (/classes/0/elements/0/name)"},
+    {"EquivalentNamedLikeAnElement", [](Json& d) { d["equivalents"][0]["name"] = "BC557"; },
+     "/equivalents/0/name: the name \"BC557\" is already used"},
+    {"MoreThan19Classes",
+     [](Json& d) {
+       for (int i = 1; i < 20; ++i) {
+         Json c = d["classes"][0];
+         c["name"] = "Osztály " + std::to_string(i);
+         c.erase("elements");
+         d["classes"].push_back(c);
+       }
+     },
+     "test.json: /classes: 20 classes, more than the 19 a catalogue holds"},
+    {"MoreThan12Parameters",
+     [](Json& d) {
+       for (int i = 3; i < 13; ++i) {
+         d["classes"][0]["parameters"].push_back({{"name", "P" + std::to_string(i)}});
+       }
+     },
+     "/classes/0/parameters: 13 parameters, more than the 12 a class holds"},
+    {"PackageIndexOver254",
+     [](Json& d) {
+       for (int i = 1; i < 256; ++i) d["packages"].push_back({{"name", "T" + std::to_string(i)}});
+       element(d, 1)["package"] = "T255";
+     },
+     "/classes/0/elements/1/package: needs package number 255, but an element can refer only to "
+     "the first 255 (0 to 254)"},
+    {"PinoutIndexOver254",
+     [](Json& d) {
+       d["texts"] = Json::array();
+       for (int i = 0; i < 255; ++i) d["texts"].push_back("t" + std::to_string(i));
+     },
+     "/classes/0/elements/0/pinout: needs text number 256"},
+    {"SectionOver64K", [](Json& d) { d["classes"][0]["help"] = std::string(65490, 'x'); },
+     "test.json: section 20 holds 65491 bytes, more than the 65485 that fit in 64 KB"},
+    {"SectionPast16Bits", [](Json& d) { d["classes"][0]["help"] = std::string(70000, 'x'); },
+     "/classes/0/help: section 20 cannot grow by 70001 bytes past 65535 bytes"},
+    {"NoEquivalentType", [](Json& d) { d.erase("equivalents"); },
+     "the catalogue needs at least one equivalent type: an empty section 7 would end the file's "
+     "list of sections there"},
+    {"NoPackage",
+     [](Json& d) {
+       d.erase("packages");
+       for (auto& e : d["classes"][0]["elements"]) e.erase("package");
+     },
+     "the catalogue needs at least one package"},
+    {"NoClass", [](Json& d) { d["classes"] = Json::array(); },
+     "/classes: the catalogue needs at least one class"},
+    {"EmptyClassName", [](Json& d) { d["classes"][0]["name"] = ""; },
+     "a class name must not be empty (it would end the classes)"},
+    {"UnknownKey", [](Json& d) { d["titel"] = "x"; },
+     "test.json: /titel: unknown key (known keys: title, packages, explanations, texts, classes, "
+     "equivalents)"},
+    {"UnknownKind", [](Json& d) { d["classes"][0]["parameters"][0]["kind"] = "szám"; },
+     "/parameters/0/kind: the kind must be \"number\" or \"text\""},
+    {"NumberUnitBeginningWithBlank",
+     [](Json& d) { d["classes"][0]["parameters"][0]["unit"] = " V"; },
+     "/parameters/0/unit: a number parameter's unit must not begin with a blank"},
+    {"DuplicateParameterName", [](Json& d) { d["classes"][0]["parameters"][1]["name"] = "uceo"; },
+     "/parameters/1/name: the class has two parameters named \"uceo\""},
+    {"DuplicatePackage",
+     [](Json& d) {
+       d["packages"].push_back({{"name", "to-92"}});
+     },
+     "/packages/1/name: package \"to-92\" is already package 0"},
+    {"WrongType", [](Json& d) { element(d, 0)["values"]["Uceo"] = Json::array(); },
+     "/values/Uceo: a value must be a string or a number"},
+    {"TooManyHelpTexts",
+     [](Json& d) {
+       for (int c = 1; c < 12; ++c) {
+         Json cls = d["classes"][0];
+         cls["name"] = "O" + std::to_string(c);
+         cls.erase("elements");
+         cls["parameters"] = Json::array();
+         for (int i = 0; i < 12; ++i) {
+           cls["parameters"].push_back(
+               {{"name", "P" + std::to_string(i)}, {"help", std::to_string(c * 100 + i)}});
+         }
+         d["classes"].push_back(cls);
+       }
+     },
+     "more than 128 different parameter titles and help texts"},
+};
+
+class BuildRefuses : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BuildRefuses, NamingThePlaceAndTheFault) {
+  Json doc = minimalDocument();
+  GetParam().change(doc);
+  const BuildOutcome out = buildFrom(doc);
+  EXPECT_FALSE(out.catalogue.has_value());
+  EXPECT_THAT(out.messages, Contains(HasSubstr(GetParam().message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputs, BuildRefuses, ::testing::ValuesIn(kBadInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Build, MinimalDocumentIsWellFormed) {
+  const BuildOutcome out = buildFrom(minimalDocument());
+  ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+  EXPECT_THAT(store::checkCatalogueBytes(out.bytes), IsEmpty());
+}
+
+TEST(Build, ReportsEveryProblemInOneRun) {
+  Json doc = minimalDocument();
+  element(doc, 0)["values"]["Uceo"] = "x";
+  element(doc, 1)["package"] = "TO-3";
+  doc["equivalents"][0]["base"] = "BC1";
+  const BuildOutcome out = buildFrom(doc);
+  EXPECT_EQ(out.messages.size(), 3u) << ::testing::PrintToString(out.messages);
+}
+
+TEST(Build, TypedValuesAreStoredRoundedAndShared) {
+  Json doc = minimalDocument();
+  element(doc, 0)["values"]["Ic"] = "0.57";    // 56.99999... scaled: stored rounded, as 57
+  element(doc, 1)["values"]["Ic"] = " 0. 57";  // blanks are removed, as the form removes them
+  const BuildOutcome out = buildFrom(doc);
+  ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+  const store::Catalogue& cat = *out.catalogue;
+  EXPECT_EQ(cat.numericValue(cat.valueSlot(0, 1)), 57);
+  EXPECT_EQ(cat.valueSlot(0, 1), cat.valueSlot(1, 1));
+  // 45 and -45 and 57: three numbers; the texts NPN and PNP and the pinout C B E.
+  EXPECT_EQ(cat.sectionCount[store::kSecNumbers], 3);
+  EXPECT_EQ(cat.sectionCount[store::kSecTexts], 3);
+}
+
+TEST(Build, EqualValuesShareNumbersAndTriplets) {
+  Json doc = minimalDocument();
+  // 1.5 with two places and 150 with none are the same stored number.
+  doc["classes"][0]["parameters"][0]["decimals"] = 0;
+  element(doc, 0)["values"] = {{"Uceo", "150"}, {"Ic", "1.5"}, {"Pol", "npn"}};
+  element(doc, 1)["values"] = {{"Uceo", "150"}, {"Ic", "1.50"}, {"Pol", "NPN"}};
+  const BuildOutcome out = buildFrom(doc);
+  ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+  const store::Catalogue& cat = *out.catalogue;
+  EXPECT_EQ(cat.sectionCount[store::kSecNumbers], 1);
+  // Texts are shared with the letters compared without regard to case.
+  EXPECT_EQ(cat.valueSlot(0, 2), cat.valueSlot(1, 2));
+  // The first group holds slots 0, 0 and 0 (number 0, number 0, text 0): the same six bytes as
+  // the three unused groups, so one triplet serves every group of both elements.
+  EXPECT_EQ(cat.sectionCount[store::kSecValueTriplets], 1);
+  EXPECT_EQ(cat.elementTripletTable[0], cat.elementTripletTable[1]);
+}
+
+TEST(Build, MissingValuesAreStoredAsNone) {
+  Json doc = minimalDocument();
+  element(doc, 0)["values"] = Json::object();
+  element(doc, 0).erase("explanation");
+  element(doc, 0).erase("pinout");
+  const BuildOutcome out = buildFrom(doc);
+  ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+  const store::Catalogue& cat = *out.catalogue;
+  EXPECT_EQ(cat.numericValue(cat.valueSlot(0, 0)), store::NoValue);
+  EXPECT_EQ(cat.valueSlot(0, 2), store::kNoTextSlot);
+  EXPECT_EQ(cat.elementRecords[0].explanationIndex, store::kNoIndex);
+  EXPECT_EQ(cat.elementRecords[0].pinoutIndex, store::kNoIndex);
+}
+
+TEST(Build, SameDescriptionGivesTheSameBytes) {
+  const BuildOutcome a = buildFrom(minimalDocument());
+  const BuildOutcome b = buildFrom(minimalDocument());
+  ASSERT_FALSE(a.bytes.empty());
+  EXPECT_EQ(a.bytes, b.bytes);
+}
+
+TEST(Build, ClassTakesItsElementsFromCsv) {
+  TempDir dir;
+  dir.write("tr.csv",
+            "\xEF\xBB\xBFname;Uceo;Ic;Pol;package;pinout;explanation\r\n"
+            "BC548;30;0.1;NPN;TO-92;C B E;\"NPN; kis zajú\"\r\n"
+            "\r\n"
+            "BC558;-30;;PNP;to-92;;\r\n");
+  Json doc = minimalDocument();
+  doc["classes"][0]["csv"] = "tr.csv";
+  const BuildOutcome out = buildFrom(doc, dir.path().string());
+  ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+  const store::Catalogue& cat = *out.catalogue;
+  ASSERT_EQ(cat.elementCount(), 4u);  // the JSON's two, then the CSV's two
+  EXPECT_EQ(cat.elementName(2), "BC548");
+  EXPECT_EQ(cat.elementExplanation(2), "NPN; kis zaj\xA3");
+  EXPECT_EQ(cat.numericValue(cat.valueSlot(3, 0)), -30);
+  EXPECT_EQ(cat.numericValue(cat.valueSlot(3, 1)), store::NoValue);
+  EXPECT_EQ(cat.elementRecords[3].packageIndex, 0);  // package names compare in any case
+}
+
+struct BadCsv {
+  const char* name;
+  const char* csv;
+  const char* message;
+};
+
+const BadCsv kBadCsvs[] = {
+    {"UnknownColumn", "name,Uceo,Ptot\nBC548,30,500\n",
+     "tr.csv:1: column \"Ptot\" is neither name, explanation, package, pinout nor a parameter of "
+     "class \"Tranzisztor\""},
+    {"NoNameColumn", "Uceo,Ic\n30,0.1\n", "tr.csv:1: the header has no \"name\" column"},
+    {"ColumnTwice", "name,Uceo,Uceo\nBC548,30,30\n", "tr.csv:1: column \"Uceo\" appears twice"},
+    {"TooManyFields", "name,Uceo\nBC548,30\nBC549,30,40\n",
+     "tr.csv:3: the line has 3 fields, the header 2"},
+    {"ValueNotANumberNamesLineAndColumn", "name,Uceo\nBC548,30\n\"BC549\",3O\n",
+     "tr.csv:3: column \"Uceo\": \"3O\" is not a number"},
+    {"LineCountsQuotedLineBreaks", "name,explanation,Uceo\nBC548,\"két\nsor\",30\nBC549,,x\n",
+     "tr.csv:4: column \"Uceo\": \"x\" is not a number"},
+    {"UnclosedQuote", "name,Uceo\nBC548,30\n\"BC549,30\n",
+     "tr.csv:3: a quoted field is not closed"},
+    {"CharacterCodePage437Lacks", "name,Uceo\nBC548ő,30\n",
+     "tr.csv:2: column \"name\": character 'ő' (U+0151) is not in code page 437"},
+};
+
+class BuildRefusesCsv : public ::testing::TestWithParam<BadCsv> {};
+
+TEST_P(BuildRefusesCsv, NamingTheLine) {
+  TempDir dir;
+  dir.write("tr.csv", GetParam().csv);
+  Json doc = minimalDocument();
+  doc["classes"][0]["csv"] = "tr.csv";
+  const BuildOutcome out = buildFrom(doc, dir.path().string());
+  EXPECT_FALSE(out.catalogue.has_value());
+  EXPECT_THAT(out.messages, Contains(HasSubstr(GetParam().message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadCsvs, BuildRefusesCsv, ::testing::ValuesIn(kBadCsvs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Build, MissingCsvFileIsNamed) {
+  Json doc = minimalDocument();
+  doc["classes"][0]["csv"] = "nincs.csv";
+  const BuildOutcome out = buildFrom(doc, "/nonexistent");
+  EXPECT_THAT(out.messages, Contains(HasSubstr("test.json: /classes/0/csv: cannot read the CSV "
+                                               "file \"/nonexistent/nincs.csv\"")));
+}
+
+TEST(ReadJsonFile, SyntaxErrorNamesLineAndColumn) {
+  TempDir dir;
+  dir.write("bad.json", "{\n  \"title\": \"x\",\n  \"classes\": [ }\n");
+  Diagnostics diag;
+  EXPECT_FALSE(readJsonFile(dir.file("bad.json"), diag).has_value());
+  ASSERT_EQ(diag.messages().size(), 1u);
+  EXPECT_THAT(diag.messages()[0], HasSubstr("bad.json:3: column 16: JSON syntax error"));
+}
+
+TEST(ReadJsonFile, CommentsAreAllowed) {
+  TempDir dir;
+  dir.write("c.json", "// a catalogue\n{ \"title\": \"x\" /* the title */ }\n");
+  Diagnostics diag;
+  const auto doc = readJsonFile(dir.file("c.json"), diag);
+  ASSERT_TRUE(doc.has_value()) << ::testing::PrintToString(diag.messages());
+  EXPECT_EQ((*doc)["title"], "x");
+}
+
+}  // namespace
+}  // namespace tevor::cat::test

@@ -1,0 +1,193 @@
+// tevor-cat dump and csv: the JSON states a catalogue's content (checked against a file another
+// writer made), and build and dump undo each other: dump(build(j)) = j, build(dump(x)) = x.
+#include "tools/tevor-cat/catalogue_dump.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/store/catalogue_check.hpp"
+#include "tests/tools/tevor-cat/cat_test_support.hpp"
+#include "tools/tevor-cat/csv.hpp"
+
+namespace tevor::cat::test {
+namespace {
+
+using ::testing::IsEmpty;
+
+// The dump of minimalDocument(): every key written, lists in stored order.
+const char* const kMinimalDump = R"({
+  "title": "Próba katalógus",
+  "packages": [ { "name": "TO-92", "material": "müanyag", "design": "3 láb" } ],
+  "explanations": [ "NPN tranzisztor", "PNP tranzisztor" ],
+  "texts": [ "NPN", "C B E", "PNP" ],
+  "classes": [ {
+    "name": "Tranzisztor",
+    "help": [ "Kisjelü tranzisztorok", "két sorban" ],
+    "parameters": [
+      { "name": "Uceo", "unit": "V", "decimals": 0, "kind": "number", "title": "Feszültség",
+        "help": "Kollektor-emitter" },
+      { "name": "Ic", "unit": "A", "decimals": 2, "kind": "number", "title": "Kollektoráram",
+        "help": "Max." },
+      { "name": "Pol", "unit": "", "decimals": 0, "kind": "text", "title": "Polaritás",
+        "help": "NPN vagy PNP" }
+    ],
+    "elements": [
+      { "name": "BC547", "explanation": "NPN tranzisztor", "package": "TO-92", "pinout": "C B E",
+        "values": { "Uceo": "45", "Ic": "0.1", "Pol": "NPN" } },
+      { "name": "BC557", "explanation": "PNP tranzisztor", "package": "TO-92", "pinout": "C B E",
+        "values": { "Uceo": "-45", "Ic": "0.1", "Pol": "PNP" } }
+    ]
+  } ],
+  "equivalents": [ { "name": "BC237", "class": "Tranzisztor", "base": "BC547" } ]
+})";
+
+store::Catalogue parse(const std::vector<uint8_t>& bytes) {
+  auto cat = store::parseCatalogue(bytes, "built");
+  EXPECT_TRUE(cat.ok()) << cat.message();
+  return std::move(cat).value();
+}
+
+TEST(Dump, StatesTheBuiltCatalogue) {
+  const BuildOutcome out = buildFrom(minimalDocument());
+  ASSERT_FALSE(out.bytes.empty()) << ::testing::PrintToString(out.messages);
+  EXPECT_EQ(dumpCatalogue(parse(out.bytes)), Json::parse(kMinimalDump));
+}
+
+TEST(Dump, OfABuildIsTheSameJson) {
+  const Json canonical = Json::parse(kMinimalDump);
+  const BuildOutcome out = buildFrom(canonical);
+  ASSERT_FALSE(out.bytes.empty()) << ::testing::PrintToString(out.messages);
+  EXPECT_EQ(dumpCatalogue(parse(out.bytes)).dump(2), canonical.dump(2));
+}
+
+// The demo catalogue, built from the repository's sources.
+class Demo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Diagnostics diag;
+    const auto doc = readJsonFile(demoDir() + "/demo.json", diag);
+    ASSERT_TRUE(doc.has_value()) << ::testing::PrintToString(diag.messages());
+    out_ = buildFrom(*doc, demoDir());
+    ASSERT_FALSE(out_.bytes.empty()) << ::testing::PrintToString(out_.messages);
+  }
+  BuildOutcome out_;
+};
+
+TEST_F(Demo, PassesTheChecker) {
+  for (const auto& p : store::checkCatalogueBytes(out_.bytes)) ADD_FAILURE() << p.message;
+  const store::Catalogue cat = parse(out_.bytes);
+  EXPECT_GE(cat.classCount(), 8u);
+  EXPECT_GE(cat.elementCount(), 150u);
+  EXPECT_GE(cat.equivalentCount(), 20u);
+}
+
+TEST_F(Demo, BuildOfItsDumpGivesTheSameBytes) {
+  const Json dumped = dumpCatalogue(parse(out_.bytes));
+  const BuildOutcome again = buildFrom(dumped);
+  EXPECT_EQ(again.bytes, out_.bytes) << ::testing::PrintToString(again.messages);
+  EXPECT_EQ(dumpCatalogue(parse(again.bytes)), dumped);
+}
+
+TEST_F(Demo, EveryClassSurvivesItsCsv) {
+  // csv writes the columns build reads: a class rebuilt from its CSV has the same elements.
+  const store::Catalogue cat = parse(out_.bytes);
+  Json doc = dumpCatalogue(cat);
+  TempDir dir;
+  for (std::size_t c = 0; c < cat.classCount(); ++c) {
+    const std::string name = "class" + std::to_string(c) + ".csv";
+    dir.write(name, classCsv(cat, c));
+    doc["classes"][c].erase("elements");
+    doc["classes"][c]["csv"] = name;
+  }
+  const BuildOutcome again = buildFrom(doc, dir.path().string());
+  EXPECT_EQ(again.bytes, out_.bytes) << ::testing::PrintToString(again.messages);
+}
+
+TEST_F(Demo, ClassIsFoundByNameOrNumber) {
+  const store::Catalogue cat = parse(out_.bytes);
+  EXPECT_EQ(findClass(cat, "zener dióda"), 4u);
+  EXPECT_EQ(findClass(cat, "4"), 4u);
+  EXPECT_EQ(findClass(cat, "Zener"), std::nullopt);
+  EXPECT_EQ(findClass(cat, "99"), std::nullopt);
+}
+
+// sample.dat was written by an independent writer of the format (make_sample.py beside it);
+// this is its content as that script states it, values as the data sheet shows them.
+const char* const kSampleContent = R"({
+  "title": "Minta katalógus",
+  "packages": [
+    { "name": "TO-92", "material": "Müanyag", "design": "3 láb" },
+    { "name": "DO-35", "material": "Üveg", "design": "2 láb" },
+    { "name": "DIP-8", "material": "Müanyag", "design": "8 láb" }
+  ],
+  "explanations": [ "NPN kisjelü tranzisztor", "PNP kisjelü tranzisztor",
+                    "Gyors kapcsoló dióda", "Idözitö IC" ],
+  "texts": [ "régi szöveg", "B", "EBC", "A", "gyors", "K(J)A", "GND TRG OUT RES" ],
+  "classes": [
+    { "name": "Tranzisztorok", "help": "Bipoláris tranzisztorok",
+      "parameters": [
+        { "name": "Uce", "unit": "V", "decimals": 0, "kind": "number",
+          "title": "Feszültség", "help": "Max. feszültség voltban" },
+        { "name": "Ic", "unit": "mA", "decimals": 1, "kind": "number",
+          "title": "Aram", "help": "Max. áram" },
+        { "name": "Ptot", "unit": "mW", "decimals": 0, "kind": "number",
+          "title": "Teljesitmény", "help": "Disszipáció" },
+        { "name": "Béta", "unit": "", "decimals": 0, "kind": "text",
+          "title": "Aramerösités", "help": "Erösitési csoport" },
+        { "name": "fT", "unit": "MHz", "decimals": 2, "kind": "number",
+          "title": "Határfrekvencia", "help": "Tranzit frekvencia" }
+      ],
+      "elements": [
+        { "name": "BC547", "explanation": "NPN kisjelü tranzisztor", "package": "TO-92",
+          "pinout": "EBC",
+          "values": { "Uce": "45", "Ic": "100", "Ptot": "500", "Béta": "B", "fT": "3" } },
+        { "name": "BC557", "explanation": "PNP kisjelü tranzisztor", "package": "TO-92",
+          "pinout": "EBC", "values": { "Uce": "-45", "Ic": "-100", "Ptot": "500", "Béta": "A" } },
+        { "name": "bc108", "values": { "Uce": "20", "Ic": "1.5", "Ptot": "300", "fT": "2.5" } }
+      ] },
+    { "name": "Diódák", "help": "Egyenirányító és kapcsoló diódák",
+      "parameters": [
+        { "name": "Uf", "unit": "V", "decimals": 2, "kind": "number",
+          "title": "Feszültség", "help": "Max. feszültség voltban" },
+        { "name": "Jelleg", "unit": "jel", "decimals": 0, "kind": "text",
+          "title": "Aramerösités", "help": "Erösitési csoport" }
+      ],
+      "elements": [
+        { "name": "1N4148", "explanation": "Gyors kapcsoló dióda", "package": "DO-35",
+          "pinout": "K(J)A", "values": { "Uf": "1", "Jelleg": "gyors" } },
+        { "name": "1N4007", "package": "DO-35", "pinout": "K(J)A", "values": { "Uf": "1.1" } }
+      ] },
+    { "name": "Egyéb", "help": "Minden más", "parameters": [],
+      "elements": [
+        { "name": "NE555", "explanation": "Idözitö IC", "package": "DIP-8",
+          "pinout": "GND TRG OUT RES", "values": {} }
+      ] }
+  ],
+  "equivalents": [
+    { "name": "BC107", "class": "Tranzisztorok", "base": "bc108" },
+    { "name": "1N914", "class": "Diódák", "base": "1N4148" },
+    { "name": "SA555", "class": "Egyéb", "base": "NE555" },
+    { "name": "KC507", "class": "Tranzisztorok", "base": "BC547" }
+  ]
+})";
+
+TEST(Dump, StatesTheContentOfAFileAnotherWriterMade) {
+  auto cat =
+      store::loadCatalogue(std::string(TEVOR_SOURCE_DIR) + "/tests/app/store/fixtures/sample.dat");
+  ASSERT_TRUE(cat.ok()) << cat.message();
+  // Compared without regard to key order; the lists keep theirs.
+  EXPECT_EQ(nlohmann::json::parse(dumpCatalogue(cat.value()).dump()),
+            nlohmann::json::parse(kSampleContent));
+}
+
+TEST(Csv, WritesTheColumnsBuildReads) {
+  const BuildOutcome out = buildFrom(minimalDocument());
+  ASSERT_FALSE(out.bytes.empty());
+  EXPECT_EQ(classCsv(parse(out.bytes), 0),
+            "name,Uceo,Ic,Pol,package,pinout,explanation\n"
+            "BC547,45,0.1,NPN,TO-92,C B E,NPN tranzisztor\n"
+            "BC557,-45,0.1,PNP,TO-92,C B E,PNP tranzisztor\n");
+}
+
+}  // namespace
+}  // namespace tevor::cat::test
