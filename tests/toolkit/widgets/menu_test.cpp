@@ -432,6 +432,18 @@ TEST_F(MenuTest, ItemsOfSeveralLines) {
   EXPECT_EQ(bufferText(w, 3, 0, 2), "  ");
 }
 
+TEST_F(MenuTest, ColourChangesAndScrollingRepaintOnce) {
+  const char* texts[] = {"a1", "a2", "a3", "a4", "a5", "a6", nullptr};
+  const MenuId id = createPullDown(2, 0, 5, 0x16, texts);  // 3 visible rows
+  ASSERT_EQ(showMenu(id), 0);
+  int before = term.flushes();
+  setMenuColours(id, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26);
+  EXPECT_EQ(term.flushes() - before, 1);
+  before = term.flushes();
+  setCurrentItem(id, 5);  // scrolls the view
+  EXPECT_EQ(term.flushes() - before, 1);
+}
+
 TEST_F(MenuTest, HandlerThatDestroysItsMenuEndsTheLoop) {
   const MenuId id = createPullDown(2, 0, 10, 0x16, kFruit);
   setMenuSelectHandler(id, [](MenuId m, int16_t, KeyCode) -> int16_t {
