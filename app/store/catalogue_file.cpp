@@ -130,6 +130,30 @@ FileOps systemFileOps() {
   return ops;
 }
 
+Status checkWriteTarget(const std::string& path) {
+  const auto fail = [&](StoreErrorCode code, const std::string& what) {
+    return Status::failure(code, path + ": " + what);
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return fail(StoreErrorCode::kReadOnlyTarget, "not a regular file");
+    // Root may write anything, so the mode bits count as well as access().
+    if (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+      return fail(StoreErrorCode::kReadOnlyTarget, "the file is read-only");
+    }
+    return Status::success();
+  }
+  if (errno != ENOENT) {
+    return fail(StoreErrorCode::kCreateFailed, "cannot reach the file: " + errnoText(errno));
+  }
+  const std::string dir = directoryOf(path);
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    return fail(StoreErrorCode::kCreateFailed,
+                "cannot create a file in " + dir + ": " + errnoText(errno));
+  }
+  return Status::success();
+}
+
 Status writeCatalogue(const Catalogue& catalogue, const std::string& path) {
   return writeCatalogue(catalogue, path, systemFileOps());
 }
@@ -141,16 +165,13 @@ Status writeCatalogue(const Catalogue& catalogue, const std::string& path, const
   auto bytes = serializeCatalogue(catalogue);
   if (!bytes.ok()) return fail(bytes.code(), bytes.message());
 
-  // An existing target: refuse one that may not be written (root ignores permissions, so the
-  // mode bits count too), and replace the file a symbolic link points at, not the link.
+  const Status allowed = checkWriteTarget(path);
+  if (!allowed.ok()) return allowed;
+  // Replace the file a symbolic link points at, not the link; keep an existing file's mode.
   std::string target = path;
   mode_t mode = 0;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return fail(StoreErrorCode::kReadOnlyTarget, "not a regular file");
-    if (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-      return fail(StoreErrorCode::kReadOnlyTarget, "the file is read-only");
-    }
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
     mode = st.st_mode & 07777;

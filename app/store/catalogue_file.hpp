@@ -41,6 +41,12 @@ struct FileOps {
 // The real system calls.
 FileOps systemFileOps();
 
+// Whether writeCatalogue could save under path, checked before a change is applied (the
+// "File-név : " prompt keeps the name for correction when it cannot): kReadOnlyTarget for an
+// existing file that may not be written or is not a regular file, kCreateFailed when no file can
+// be created in its directory.
+Status checkWriteTarget(const std::string& path);
+
 // Writes the catalogue to path: a temporary file in the target's directory is written whole,
 // fsynced and renamed over the target, then the directory is fsynced. Any failure is returned
 // and leaves the old file as it was and no temporary file behind. An existing target that may

@@ -90,11 +90,21 @@ TEST_F(CatalogueWrite, NewFileUnderANewName) {
 
 TEST_F(CatalogueWrite, ReadOnlyTargetIsRefused) {
   ::chmod(target_.c_str(), 0444);
+  EXPECT_EQ(checkWriteTarget(target_).code, StoreErrorCode::kReadOnlyTarget);
   const Status s = writeCatalogue(cat_, target_);
   EXPECT_EQ(s.code, StoreErrorCode::kReadOnlyTarget);
   EXPECT_THAT(s.message, HasSubstr("read-only"));
   EXPECT_EQ(readBytes(target_), original_);
   EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(CatalogueWrite, TargetCheckBeforeAChange) {
+  EXPECT_TRUE(checkWriteTarget(target_).ok());
+  EXPECT_TRUE(checkWriteTarget((dir_ / "new.dat").string()).ok());
+  const Status missing = checkWriteTarget((dir_ / "no/such/dir/new.dat").string());
+  EXPECT_EQ(missing.code, StoreErrorCode::kCreateFailed);
+  EXPECT_EQ(writeCatalogue(cat_, (dir_ / "no/such/dir/new.dat").string()).code,
+            StoreErrorCode::kCreateFailed);
 }
 
 TEST_F(CatalogueWrite, DirectoryTargetIsRefused) {
