@@ -103,9 +103,12 @@ int runCheck(const std::string& input) {
     return kBadData;
   }
   const auto cat = tevor::store::parseCatalogue(bytes.value(), input);
-  std::cout << input << ": well-formed, " << cat->classCount() << " classes, "
-            << cat->elementCount() << " elements, " << cat->equivalentCount()
-            << " equivalent types\n";
+  auto plural = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::cout << input << ": well-formed, " << plural(cat->classCount(), "class", "classes") << ", "
+            << plural(cat->elementCount(), "element", "elements") << ", "
+            << plural(cat->equivalentCount(), "equivalent type", "equivalent types") << '\n';
   return kOk;
 }
 

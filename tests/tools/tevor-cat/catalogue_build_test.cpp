@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/store/catalogue_check.hpp"
 #include "tests/tools/tevor-cat/cat_test_support.hpp"
@@ -293,6 +295,25 @@ TEST(Build, MissingCsvFileIsNamed) {
   const BuildOutcome out = buildFrom(doc, "/nonexistent");
   EXPECT_THAT(out.messages, Contains(HasSubstr("test.json: /classes/0/csv: cannot read the CSV "
                                                "file \"/nonexistent/nincs.csv\"")));
+}
+
+TEST(Build, ReadmeExampleBuilds) {
+  // The README's small catalogue: its JSON and the CSV file it names.
+  std::ifstream in(std::string(TEVOR_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string text = readme.str();
+  auto block = [&](const std::string& fence) {
+    const std::size_t start = text.find("```" + fence + "\n");
+    if (start == std::string::npos) return std::string();
+    const std::size_t from = start + fence.size() + 4;
+    return text.substr(from, text.find("```", from) - from);
+  };
+  TempDir dir;
+  dir.write("tranzisztor.csv", block("csv"));
+  const BuildOutcome out = buildFrom(Json::parse(block("json")), dir.path().string());
+  ASSERT_FALSE(out.bytes.empty()) << ::testing::PrintToString(out.messages);
+  EXPECT_EQ(out.catalogue->elementCount(), 3u);
 }
 
 TEST(ReadJsonFile, SyntaxErrorNamesLineAndColumn) {
