@@ -8,6 +8,7 @@
 
 #include "app/browse/element_list.hpp"
 #include "app/store/catalogue.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
 
 namespace tevor::app {
 
@@ -36,6 +37,22 @@ struct BrowseState {
   // The compared rows of the last comparison, in list order, ended by a null pointer.
   std::array<const ElementListEntry*, kElementListCapacity + 1> comparedRows{};
   int16_t comparedCount = 0;
+
+  // The element list's bottom text (the window layer keeps the pointer, not a copy).
+  std::array<char, 100> listBottomText{};
+
+  // Handlers other parts of the program supply, null until they do: the print hotkey handler
+  // (the printer check, which then prints), the choice lists' F1 handler, the comparison table
+  // and the range search (which fills the element list and returns its row count, or a negative
+  // value when the user left the form).
+  screen::HotkeyHandler printHandler = nullptr;
+  screen::HotkeyHandler choiceHandler = nullptr;
+  void (*comparisonHandler)(int classIndex) = nullptr;
+  int16_t (*rangeSearchHandler)(int classIndex) = nullptr;
+  // The modes that change the catalogue: the editing form of the sheet (it leaves its end key
+  // in lastKey) and the saving of the change of list row `row` of class c.
+  void (*editingFormHandler)(int classIndex) = nullptr;
+  void (*saveChangeHandler)(int row, int classIndex) = nullptr;
 };
 
 BrowseState& browseState();

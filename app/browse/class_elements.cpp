@@ -1,0 +1,171 @@
+// The class menu's handlers and the element list's screen.
+#include "app/browse/class_elements.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/browse/browse_state.hpp"
+#include "app/browse/data_sheet.hpp"
+#include "app/browse/help_window.hpp"
+#include "app/state/app_state.hpp"
+#include "platform/cp437.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/status_line.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/widgets/menu.hpp"
+#include "toolkit/widgets/pick_list.hpp"
+
+namespace tevor::app {
+
+namespace keys = platform::keys;
+using namespace platform::literals;
+
+namespace {
+
+constexpr int kListStatus = 2;
+constexpr int kCountColumn = 74;
+constexpr int kWideListRows = 1200;  // more rows than this take 6 narrower columns
+constexpr widgets::MenuStyle kListStyle =
+    widgets::MS_MARK | widgets::MS_WRAP | widgets::MS_LETTER_MOVES | widgets::MS_LETTER_UNIQUE;
+constexpr widgets::MenuStyle kClassMenuStyle = 0x16;
+constexpr platform::KeyCode kListExitKeys[] = {keys::kF10, keys::kEsc, 0};
+
+// The class names as the class menu's items, ended by a null pointer.
+std::vector<const char*>& classMenuItems() {
+  static std::vector<const char*> items;
+  return items;
+}
+
+void showElementList(int16_t classIndex, int count) {
+  AppState& app = appState();
+  BrowseState& bs = browseState();
+  const std::string countText = std::to_string(count);
+  screen::putTextAt(app.topLineWindow, 0, kCountColumn, countText.c_str(), screen::ATTR_NORMAL);
+  screen::activateWindow(app.backgroundWindow);
+
+  const bool wide = count > kWideListRows;
+  const int16_t columns = wide ? 6 : 5;
+  const int16_t itemWidth = wide ? 11 : 14;
+  const int16_t width = static_cast<int16_t>(columns * (itemWidth + 1) + 2);
+  const widgets::MenuId list =
+      widgets::createPickListEx(2, 1, 22, width, itemWidth, columns, nullptr, screen::kFrameSingle,
+                                screen::kFrameSingle, kListStyle, bs.elementList.names.data());
+  if (list < 0) {
+    screen::putTextAt(app.topLineWindow, 0, kCountColumn, "    ", screen::ATTR_NORMAL);
+    return;
+  }
+  bs.elementListMenu = list;
+  bs.listClass = classIndex;
+  widgets::setMenuSelectHandler(list, showDataSheet);
+  widgets::setItemEnterHandler(list, elementListItemEnter);
+  widgets::setMenuExitKeys(list, kListExitKeys);
+  widgets::setMenuTitle(list, catalogueText(app.catalogue.className(classIndex)));
+
+  do {
+    screen::pushStatus(app.statusTexts[kListStatus].c_str(), app.colour(1));
+    widgets::activateMenu(list);
+    widgets::runMenu(list);
+    app.lastKey = screen::getKey();
+    if (app.lastKey == keys::kF10 && !app.modifyMode && bs.comparisonHandler != nullptr) {
+      bs.comparisonHandler(classIndex);
+    }
+    screen::popStatus();
+  } while (app.lastKey == keys::kF10);
+
+  widgets::destroyMenu(list);
+  bs.elementListMenu = -1;
+  screen::putTextAt(app.topLineWindow, 0, kCountColumn, "    ", screen::ATTR_NORMAL);
+}
+
+// The new element's sheet: row 0 of the list is the typed name, shown with the data of
+// element 0 until the base name is given.
+void showNewElementSheet(int16_t menu) {
+  ElementList& list = browseState().elementList;
+  list.rows[0] = ElementListEntry{appState().nameMask.data(), 0, 0};
+  list.order[0] = &list.rows[0];
+  list.names[0] = list.rows[0].name;
+  list.names[1] = nullptr;
+  list.count = 1;
+  showDataSheet(menu, 0, keys::kEnter);
+}
+
+}  // namespace
+
+int16_t showClassElements(int16_t menu, int16_t classIndex, platform::KeyCode key) {
+  AppState& app = appState();
+  BrowseState& bs = browseState();
+  int d = 0;
+  bool fromRangeSearch = false;
+  if (app.rangeSearchActive) {
+    d = bs.rangeSearchHandler != nullptr ? bs.rangeSearchHandler(classIndex) : -1;
+    screen::activateWindow(widgets::menuWindow(menu));
+    if (d == 0) {
+      screen::showMessage(
+          20, 30, "    A megadott értékekkel    \nnem találtam megfelelö elemet !"_cp.c_str(),
+          "Tovább bármi..."_cp.c_str());
+      return 2;
+    }
+    if (d < 0) return 2;
+    fromRangeSearch = true;
+  }
+  if (!app.newElementMode) {
+    if (d == 0) {
+      const std::string_view mask =
+          app.nameSearchActive ? std::string_view(app.nameMask.data()) : std::string_view("*");
+      d = collectClassElements(classIndex, mask);
+    }
+    if (fromRangeSearch || (d > 0 && key != kCountOnlyKey)) showElementList(classIndex, d);
+  } else {
+    showNewElementSheet(menu);
+  }
+  if (app.nameSearchActive) screen::activateWindow(app.searchWindow);
+  if (key != kCountOnlyKey) screen::activateWindow(widgets::menuWindow(menu));
+  return key == kCountOnlyKey ? static_cast<int16_t>(d) : int16_t{2};
+}
+
+void classMenuItemEnter(int16_t menu, int16_t item) {
+  AppState& app = appState();
+  const char* name = catalogueText(app.catalogue.className(static_cast<std::size_t>(item)));
+  widgets::setMenuTitle(menu, name);
+  if (app.nameSearchActive) screen::setWindowTitle(app.searchWindow, name);
+}
+
+void classMenuItemLeave(int16_t, int16_t) {}
+
+void elementListItemEnter(int16_t list, int16_t row) {
+  const ElementListEntry* entry = listRow(row);
+  const auto explanation =
+      entry ? appState().catalogue.elementExplanation(entry->element) : std::nullopt;
+  if (!explanation) {
+    widgets::setMenuBottomText(list, nullptr);
+    return;
+  }
+  auto& text = browseState().listBottomText;
+  const std::string_view description = describeListEntry(row);
+  const std::size_t n = std::min(description.size(), text.size() - 1);
+  std::copy_n(description.data(), n, text.data());
+  text[n] = '\0';
+  widgets::setMenuBottomText(list, text.data());
+}
+
+int16_t createClassMenu() {
+  AppState& app = appState();
+  auto& items = classMenuItems();
+  items.clear();
+  for (std::string_view name : app.catalogue.classNames) items.push_back(catalogueText(name));
+  items.push_back(nullptr);
+  const auto height = static_cast<int16_t>(app.catalogue.classNames.size() + 2);
+  const widgets::MenuId menu =
+      widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle, screen::kFrameDouble,
+                                kClassMenuStyle, items.data());
+  if (menu < 0) return menu;
+  widgets::setMenuSelectHandler(menu, showClassElements);
+  widgets::setItemEnterHandler(menu, classMenuItemEnter);
+  widgets::setItemLeaveHandler(menu, classMenuItemLeave);
+  app.classMenu = menu;
+  return menu;
+}
+
+}  // namespace tevor::app

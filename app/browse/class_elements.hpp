@@ -1,0 +1,32 @@
+// The class menu's handlers and the element list: choosing a class gathers its elements and
+// equivalent types (by the name mask of a search, or all) and shows them in a multi-column pick
+// list; Enter opens a data sheet, F10 the comparison of the marked rows.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys.hpp"
+
+namespace tevor::app {
+
+// The key value that asks showClassElements only to count the matching rows.
+inline constexpr platform::KeyCode kCountOnlyKey = 369;
+
+// Select handler of the class menu: shows the element list of class classIndex and returns 2
+// (the menu goes on); with key kCountOnlyKey it shows nothing and returns the row count.
+int16_t showClassElements(int16_t menu, int16_t classIndex, platform::KeyCode key);
+// Item-enter handler of the class menu: the menu's title (and, during a name search, the search
+// window's title) becomes the class's name.
+void classMenuItemEnter(int16_t menu, int16_t item);
+// Item-leave handler of the class menu: nothing to do.
+void classMenuItemLeave(int16_t menu, int16_t item);
+// Item-enter handler of the element list: the row's description as the list's bottom text, or
+// none when the row's element has no type explanation.
+void elementListItemEnter(int16_t list, int16_t row);
+
+// Creates the class menu as the main screen has it (a pull-down of the class names at row 2,
+// column 1, as tall as the classes plus its frame) with the three handlers above installed,
+// and stores its id in the application state. Returns the MenuId or a menu error.
+int16_t createClassMenu();
+
+}  // namespace tevor::app

@@ -1,0 +1,244 @@
+// The data sheet: its layout in the data sheet window, the view's parameter list with paging
+// macros, the base name line of an equivalent type, and the save question of the modes that
+// change the catalogue.
+#include "app/browse/data_sheet.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/browse/browse_state.hpp"
+#include "app/browse/help_window.hpp"
+#include "app/browse/printing.hpp"
+#include "app/browse/sheet_texts.hpp"
+#include "app/state/app_state.hpp"
+#include "app/store/names.hpp"
+#include "platform/cp437.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/status_line.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/widgets/line_editor.hpp"
+#include "toolkit/widgets/menu.hpp"
+
+namespace tevor::app {
+
+namespace keys = platform::keys;
+using namespace platform::literals;
+
+namespace {
+
+constexpr int kSheetStatus = 4;
+constexpr int kModifyStatus = 9;
+constexpr widgets::MenuStyle kParamListStyle = 22;
+constexpr platform::KeyCode kYes = 'I';
+constexpr platform::KeyCode kNo = 'N';
+
+// Ctrl-PgDn and Ctrl-PgUp leave the sheet, move in the element list and open the next row.
+constexpr platform::KeyCode kNextElementKeys[] = {keys::kEsc, keys::kRight, keys::kEnter, 0};
+constexpr platform::KeyCode kPrevElementKeys[] = {keys::kEsc, keys::kLeft, keys::kEnter, 0};
+constexpr platform::KeyCode kModifyExitKeys[] = {keys::kF6, keys::kEsc, 0};
+constexpr platform::KeyCode kEscOnly[] = {keys::kEsc, 0};
+
+bool anyModificationMode() {
+  const AppState& app = appState();
+  return app.modifyMode || app.newElementMode || app.deleteMode;
+}
+
+void put(int16_t row, int16_t col, const char* text) {
+  screen::putTextAt(appState().dataSheetWindow, row, col, text, screen::ATTR_NORMAL);
+}
+
+// The base name line of an equivalent type (new element, or an equivalent being changed).
+// Returns true when the sheet is to be that of a new base element (the name was left empty).
+bool editBaseName(ElementListEntry& entry, int c) {
+  AppState& app = appState();
+  BrowseState& bs = browseState();
+  bs.baseNameText.fill('\0');
+  if (!app.newElementMode) setSheetText(bs.baseNameText, app.catalogue.elementName(entry.element));
+  std::string prompt;
+  const auto explanation = app.catalogue.elementExplanation(entry.element);
+  if (!app.newElementMode && explanation) prompt = *explanation;
+  prompt += "  Ekv.tip: "_cp.view();
+  // A stale index must never stand for the typed name: the check sets it anew.
+  bs.foundBaseElement = -1;
+  const int16_t end = widgets::editLine(app.dataSheetWindow, 0, 1, kSheetTextLength, prompt.c_str(),
+                                        bs.baseNameText.data(), app.colour(4), app.colour(7),
+                                        checkBaseName, static_cast<int16_t>(c));
+  // An editor that could not be shown counts as Esc: the row stays as it was.
+  app.lastKey = end < 0 ? keys::kEsc : static_cast<platform::KeyCode>(end);
+  if (app.lastKey == keys::kEsc) return false;
+  if (bs.baseNameText[0] == '\0') return true;
+  if (bs.foundBaseElement < 0) return false;
+  entry.element = bs.foundBaseElement;
+  entry.isEquivalent = 1;
+  return false;
+}
+
+// Reads keys until one that ends the view, which is pushed back for the caller's getKey.
+void waitForExitKey(const platform::KeyCode* exitKeys) {
+  for (;;) {
+    const platform::KeyCode k = screen::getKey();
+    if (screen::keyInList(k, exitKeys)) {
+      screen::pushKey(k);
+      return;
+    }
+  }
+}
+
+// The view: values and units written beside a list of the parameter names. Returns the list's
+// MenuId (destroyed by the caller) or a negative value when there was no list.
+widgets::MenuId runView(int c, const std::vector<const char*>& names) {
+  AppState& app = appState();
+  BrowseState& bs = browseState();
+  const store::ClassRecord& cls = app.catalogue.classTable[c];
+  const int n = static_cast<int>(cls.taken());
+  const bool modifying = anyModificationMode();
+  if (modifying) screen::pushStatus(app.statusTexts[kModifyStatus].c_str(), app.colour(1));
+
+  put(2, 12, bs.sheetTexts[n + 2].data());
+  put(2, 35, bs.sheetTexts[n + 1].data());
+  put(2, 50, bs.sheetTexts[n].data());
+  put(3, 12, bs.sheetTexts[n + 3].data());
+  for (int i = 0; i < n; ++i) {
+    const char* value = bs.sheetTexts[i].data();
+    const auto row = static_cast<int16_t>(4 + i);
+    put(row, static_cast<int16_t>(25 - std::string_view(value).size()), value);
+    put(row, 27, catalogueText(cls.paramUnits[i]));
+  }
+
+  widgets::menuDefaults().hotPos = -1;
+  const widgets::MenuId list =
+      n > 0 ? widgets::createPullDownEx(7, 3, static_cast<int16_t>(n), nullptr, nullptr, nullptr,
+                                        kParamListStyle, names.data())
+            : widgets::ME_BADARGS;
+  const platform::KeyCode* exitKeys = modifying ? kModifyExitKeys : kEscOnly;
+  if (list >= 0) {
+    widgets::setMenuSelectHandler(list, parameterListSelect);
+    widgets::setMenuOpenHandler(list, parameterListOpen);
+    widgets::setMenuCloseHandler(list, parameterListClose);
+    if (modifying) widgets::setMenuExitKeys(list, kModifyExitKeys);
+  }
+
+  screen::addMacro(keys::kCtrlPgDn, kNextElementKeys);
+  screen::addMacro(keys::kCtrlPgUp, kPrevElementKeys);
+  if (!app.modifyMode && !app.newElementMode) screen::keyTables().macrosEnabled = 1;
+  if (list >= 0) {
+    widgets::menuDialog(widgets::MD_ACTIVATE, list, 8);
+  } else {
+    // A class without parameters has no list; the sheet still waits for its keys, with the
+    // class help beside it.
+    parameterListOpen(list);
+    waitForExitKey(exitKeys);
+    parameterListClose(list);
+  }
+  app.lastKey = screen::getKey();
+  screen::removeMacro(keys::kCtrlPgDn);
+  screen::removeMacro(keys::kCtrlPgUp);
+  screen::keyTables().macrosEnabled = 0;
+  widgets::menuDefaults().hotPos = 0;
+  if (modifying) screen::popStatus();
+  return list;
+}
+
+}  // namespace
+
+int16_t checkBaseName(int16_t classIndex, char* text) {
+  AppState& app = appState();
+  const std::string_view name(text);
+  if (app.newElementMode && name.empty()) return -1;
+  const store::Catalogue& cat = app.catalogue;
+  for (std::size_t e = 0; e < cat.elementCount(); ++e) {
+    if (cat.elementRecords[e].classIndex == classIndex &&
+        store::namesEqual(cat.elementName(e), name)) {
+      browseState().foundBaseElement = static_cast<int16_t>(e);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int16_t showDataSheet(int16_t menu, int16_t row, platform::KeyCode) {
+  AppState& app = appState();
+  BrowseState& bs = browseState();
+  const bool pushed = !anyModificationMode();
+  if (pushed) screen::pushStatus(app.statusTexts[kSheetStatus].c_str(), app.colour(1));
+  const bool printable = !app.newElementMode && bs.printHandler != nullptr;
+  if (printable) screen::addHotkey(kPrintSheetKey, bs.printHandler);
+
+  const int c = widgets::currentItem(app.classMenu);
+  ElementListEntry* entry =
+      (row >= 0 && row < kElementListCapacity) ? bs.elementList.order[row] : nullptr;
+  const bool known =
+      entry != nullptr && c >= 0 && static_cast<std::size_t>(c) < app.catalogue.classCount();
+  bs.listClass = static_cast<int16_t>(c);
+  bs.sheetRow = row;
+
+  for (bool again = known; again;) {
+    again = false;
+    screen::clearWindow(app.dataSheetWindow, screen::ATTR_NORMAL);
+    screen::activateWindow(app.dataSheetWindow);
+    screen::setWindowTitle(app.dataSheetWindow, catalogueText(app.catalogue.className(c)));
+    screen::setBottomText(app.dataSheetWindow, nullptr);
+    put(1, 1, "Tipusszám :"_cp.c_str());
+    const char* name = app.newElementMode ? app.nameMask.data() : widgets::itemText(menu, row);
+    put(1, 12, name != nullptr ? name : entry->name);
+
+    bool newBaseElement = false;
+    if (app.newElementMode || (app.modifyMode && entry->isEquivalent)) {
+      newBaseElement = editBaseName(*entry, c);
+    }
+    if (app.newElementMode) {
+      bs.explanationText[0] = '\0';
+    } else {
+      put(0, 1, describeListEntry(row));
+      fillExplanationText(*entry);
+    }
+    put(1, 35, "Anyag        Lábszám"_cp.c_str());
+    put(2, 1, "Tokozás :"_cp.c_str());
+    put(3, 1, "Bekötés :"_cp.c_str());
+
+    const store::ClassRecord& cls = app.catalogue.classTable[c];
+    const int n = static_cast<int>(cls.taken());
+    fillSheetTexts(*entry, c, newBaseElement);
+    std::vector<const char*> names;
+    for (int i = 0; i < n; ++i) names.push_back(catalogueText(cls.paramNames[i]));
+    names.push_back(nullptr);
+
+    widgets::MenuId viewList = -1;
+    bool viewRan = false;
+    if ((newBaseElement || (app.modifyMode && !entry->isEquivalent)) &&
+        bs.editingFormHandler != nullptr) {
+      bs.editingFormHandler(c);
+    } else {
+      viewList = runView(c, names);
+      viewRan = true;
+    }
+
+    if (!app.newElementMode) {
+      auto& text = bs.listBottomText;
+      const std::string_view description = describeListEntry(row);
+      const std::size_t len = std::min(description.size(), text.size() - 1);
+      std::copy_n(description.data(), len, text.data());
+      text[len] = '\0';
+      widgets::setMenuBottomText(menu, text.data());
+    }
+
+    if (anyModificationMode() && app.lastKey != keys::kEsc) {
+      app.lastKey = static_cast<platform::KeyCode>(screen::askYesNo(
+          15, 50, "Lementsem a változtatást  ?"_cp.c_str(), "Válasz I vagy N"_cp.c_str()));
+      if ((app.lastKey == kYes || app.lastKey == 'i') && bs.saveChangeHandler != nullptr) {
+        bs.saveChangeHandler(row, c);
+      }
+    }
+    if (viewRan && viewList >= 0) widgets::destroyMenu(viewList);
+    again = app.modifyMode && (app.lastKey == kNo || app.lastKey == 'n') && entry->isEquivalent;
+  }
+
+  if (printable) screen::removeHotkey(kPrintSheetKey);
+  screen::hideWindow(app.dataSheetWindow);
+  if (pushed) screen::popStatus();
+  return 2;
+}
+
+}  // namespace tevor::app

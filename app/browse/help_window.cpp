@@ -1,0 +1,88 @@
+// The help window's handlers.
+#include "app/browse/help_window.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "app/browse/browse_state.hpp"
+#include "app/state/app_state.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+#include "toolkit/screen/status_line.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/widgets/menu.hpp"
+
+namespace tevor::app {
+
+namespace keys = platform::keys;
+
+namespace {
+
+constexpr int kHelpStatus = 5;
+
+// The class whose sheet is shown: the class menu's current item.
+int currentClass() {
+  return widgets::currentItem(appState().classMenu);
+}
+
+}  // namespace
+
+const char* catalogueText(std::string_view text) {
+  return text.data() != nullptr ? text.data() : "";
+}
+
+void helpScrollHandler(platform::KeyCode key) {
+  AppState& app = appState();
+  screen::removeHotkey(key);
+  if (key == keys::kF2) screen::removeHotkey(keys::kF1);
+  screen::activateWindow(app.helpWindow);
+  screen::pushStatus(app.statusTexts[kHelpStatus].c_str(), app.colour(1));
+  screen::browseWindow(app.helpWindow, keys::kEsc);
+  screen::popStatus();
+  if (key == keys::kF9 || key == keys::kF2) screen::hideWindow(app.helpWindow);
+  screen::addHotkey(key, helpScrollHandler);
+  if (key == keys::kF2 && browseState().choiceHandler != nullptr) {
+    screen::addHotkey(keys::kF1, browseState().choiceHandler);
+  }
+}
+
+void parameterListOpen(int16_t) {
+  AppState& app = appState();
+  const int c = currentClass();
+  screen::activateWindow(app.helpWindow);
+  screen::setWindowTitle(app.helpWindow, catalogueText(app.catalogue.className(c)));
+  screen::setWindowText(app.helpWindow,
+                        catalogueText(app.catalogue.classHelp(c).value_or(std::string_view())));
+  screen::addHotkey(keys::kF8, helpScrollHandler);
+}
+
+void parameterListClose(int16_t) {
+  AppState& app = appState();
+  screen::clearWindow(app.helpWindow, screen::ATTR_NORMAL);
+  screen::hideWindow(app.helpWindow);
+  screen::removeHotkey(keys::kF8);
+}
+
+int16_t parameterListSelect(int16_t, int16_t p, platform::KeyCode) {
+  AppState& app = appState();
+  const WindowId help = app.helpWindow;
+  // The window layer keeps the caller's title pointer, so the saved pointer (a catalogue text)
+  // is what comes back; the text itself is copied.
+  const std::string savedText = screen::getWindowTextString(help);
+  const char* savedTitle = nullptr;
+  const char* savedBottom = nullptr;
+  screen::getWindowTitles(help, savedTitle, savedBottom);
+
+  const int c = currentClass();
+  const auto& table = app.catalogue.classTable;
+  if (c >= 0 && static_cast<std::size_t>(c) < table.size() && p >= 0 &&
+      static_cast<std::size_t>(p) < table[c].paramTitles.size()) {
+    screen::setWindowTitle(help, catalogueText(table[c].paramTitles[p]));
+    screen::setWindowText(help, catalogueText(table[c].paramHelps[p]));
+  }
+  screen::dispatchHotkey(keys::kF8);
+  screen::setWindowTitle(help, savedTitle);
+  screen::setWindowText(help, savedText.c_str());
+  return 2;
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,165 @@
+// The data sheet in view mode on the headless main screen: its layout with and without a
+// package and with a text parameter, paging with Ctrl-PgDn/Ctrl-PgUp, the help window with F8
+// and a parameter's help, and printing with Ctrl-P.
+#include "app/browse/data_sheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/browse/printing.hpp"
+#include "browse_screen_fixture.hpp"
+
+namespace tevor::app {
+namespace {
+
+using testing::BrowseScreenTest;
+using testing::kSnapKey;
+namespace keys = platform::keys;
+
+// Sheet row r, column k lies on screen row 3 + r, column 2 + k (inside the window's frame).
+constexpr int kTop = 3;
+constexpr int kLeft = 2;
+
+class DataSheetTest : public BrowseScreenTest {
+ protected:
+  // Opens class c's list, moves right `steps` items, opens the sheet, then the given keys, then
+  // leaves the sheet, the list and the class menu.
+  void openSheet(int c, int steps, std::initializer_list<uint16_t> then) {
+    for (int i = 0; i < c; ++i) keys({keys::kDown});
+    keys({keys::kEnter});
+    for (int i = 0; i < steps; ++i) keys({keys::kRight});
+    keys({keys::kEnter});
+    term.pushKeys(then);
+    keys({keys::kEsc, keys::kEsc, keys::kEsc});
+    runClassMenu();
+  }
+  std::string sheet(const testing::Snapshot& s, int r, int k, int n) {
+    return s.at(kTop + r, kLeft + k, n);
+  }
+};
+
+TEST_F(DataSheetTest, ElementWithPackageAndTextParameter) {
+  openSheet(0, 1, {kSnapKey});  // BC547
+  const auto& s = shot(0);
+  EXPECT_NE(s.rows[2].find("Tranzisztorok"), std::string::npos);
+  EXPECT_EQ(sheet(s, 0, 1, 23), "NPN kisjelü tranzisztor");
+  EXPECT_EQ(sheet(s, 1, 1, 16), "Tipusszám :BC547");
+  EXPECT_EQ(sheet(s, 1, 35, 20), "Anyag        Lábszám");
+  EXPECT_EQ(sheet(s, 2, 1, 16), "Tokozás :  TO-92");
+  EXPECT_EQ(sheet(s, 2, 35, 7), "Müanyag");
+  EXPECT_EQ(sheet(s, 2, 50, 5), "3 láb");
+  EXPECT_EQ(sheet(s, 3, 1, 14), "Bekötés :  EBC");
+  // Parameter names from column 1, values ending at column 24, units from column 27.
+  EXPECT_EQ(sheet(s, 4, 1, 3), "Uce");
+  EXPECT_EQ(sheet(s, 4, 11, 17), "            45  V");
+  EXPECT_EQ(sheet(s, 4, 27, 1), "V");
+  EXPECT_EQ(sheet(s, 5, 1, 2), "Ic");
+  EXPECT_EQ(sheet(s, 5, 22, 3), "100");
+  EXPECT_EQ(sheet(s, 5, 27, 2), "mA");
+  EXPECT_EQ(sheet(s, 7, 1, 4), "Béta");
+  EXPECT_EQ(sheet(s, 7, 23, 5), " B   ");  // a text value; its unit is a blank
+  EXPECT_EQ(sheet(s, 8, 1, 2), "fT");
+  EXPECT_EQ(sheet(s, 8, 24, 1), "3");
+  EXPECT_EQ(sheet(s, 8, 27, 3), "MHz");
+  EXPECT_EQ(sheet(s, 9, 1, 10), "          ");
+  // The class help beside the sheet, and the sheet's status line.
+  EXPECT_NE(s.rows[7].find("Tranzisztorok"), std::string::npos);
+  EXPECT_EQ(s.at(8, 36, 23), "Bipoláris tranzisztorok");
+  EXPECT_EQ(s.at(24, 0, 2), "S4");
+}
+
+TEST_F(DataSheetTest, ElementWithoutPackageShowsEmptyPackageRows) {
+  openSheet(0, 4, {kSnapKey});  // bc108: no package, no explanation, no Béta
+  const auto& s = shot(0);
+  EXPECT_EQ(sheet(s, 0, 1, 10), "          ");
+  EXPECT_EQ(sheet(s, 1, 1, 16), "Tipusszám :bc108");
+  EXPECT_EQ(sheet(s, 2, 1, 60), "Tokozás :" + std::string(51, ' '));
+  EXPECT_EQ(sheet(s, 3, 1, 20), "Bekötés :           ");
+  EXPECT_EQ(sheet(s, 7, 11, 14), "              ");
+  EXPECT_EQ(sheet(s, 5, 21, 4), " 1.5");
+}
+
+TEST_F(DataSheetTest, EquivalentTypeShowsItsBaseAndItsOwnName) {
+  openSheet(0, 3, {kSnapKey});  // KC507, base BC547
+  const auto& s = shot(0);
+  EXPECT_EQ(sheet(s, 0, 1, 39), "NPN kisjelü tranzisztor  Ekv.tip: BC547");
+  EXPECT_EQ(sheet(s, 1, 12, 5), "KC507");
+  EXPECT_EQ(sheet(s, 4, 23, 2), "45");
+}
+
+TEST_F(DataSheetTest, CtrlPgDnAndCtrlPgUpPageThroughTheList) {
+  // From BC557 (item 2): next is KC507, then bc108; at the end the list moves as Right does.
+  openSheet(0, 2,
+            {keys::kCtrlPgDn, kSnapKey, keys::kCtrlPgDn, kSnapKey, keys::kCtrlPgDn, kSnapKey,
+             keys::kCtrlPgUp, kSnapKey});
+  EXPECT_EQ(sheet(shot(0), 1, 12, 5), "KC507");
+  EXPECT_EQ(sheet(shot(1), 1, 12, 5), "bc108");
+  EXPECT_EQ(sheet(shot(2), 1, 12, 5), "BC107");  // wrapped to the first item
+  EXPECT_EQ(sheet(shot(3), 1, 12, 5), "bc108");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shot(i).at(24, 0, 2), "S4") << i;
+}
+
+TEST_F(DataSheetTest, F8ScrollsTheClassHelpAndLeavesItShown) {
+  auto spec = testing::sampleSpec();
+  spec.classes[0].help.clear();
+  for (int i = 1; i <= 20; ++i) spec.classes[0].help += "sor " + std::to_string(i) + "\n";
+  restart(spec);
+  openSheet(0, 1, {keys::kF8, kSnapKey, keys::kDown, keys::kDown, kSnapKey, keys::kEsc, kSnapKey});
+  EXPECT_EQ(shot(0).at(8, 36, 5), "sor 1");
+  EXPECT_EQ(shot(0).at(24, 0, 2), "S5");
+  EXPECT_EQ(shot(1).at(8, 36, 5), "sor 3");
+  EXPECT_EQ(shot(1).at(20, 36, 6), "sor 15");
+  // After Esc the help stays on screen, its view back at the top, and the sheet's status
+  // comes back.
+  EXPECT_EQ(shot(2).at(8, 36, 5), "sor 1");
+  EXPECT_EQ(shot(2).at(24, 0, 2), "S4");
+}
+
+TEST_F(DataSheetTest, EnterOnAParameterShowsItsHelpThenTheClassHelpAgain) {
+  openSheet(0, 1, {keys::kDown, keys::kEnter, kSnapKey, keys::kEsc, kSnapKey});
+  EXPECT_NE(shot(0).rows[7].find("Kollektoráram"), std::string::npos) << shot(0).rows[7];
+  EXPECT_EQ(shot(0).at(8, 36, 9), "Max. áram");
+  EXPECT_NE(shot(1).rows[7].find("Tranzisztorok"), std::string::npos) << shot(1).rows[7];
+  EXPECT_EQ(shot(1).at(8, 36, 23), "Bipoláris tranzisztorok");
+}
+
+TEST_F(DataSheetTest, HelpAndSheetAreHiddenAndF8UnregisteredAfterTheSheet) {
+  openSheet(0, 1, {});
+  EXPECT_EQ(screen::isWindowShown(appState().dataSheetWindow), 0);
+  EXPECT_EQ(screen::isWindowShown(appState().helpWindow), 0);
+  auto& k = screen::keyTables();
+  for (int i = 0; i <= k.hotkeyLast; ++i) {
+    EXPECT_NE(k.hotkeyTable[i].key, keys::kF8);
+    EXPECT_NE(k.hotkeyTable[i].key, kPrintSheetKey);
+  }
+  EXPECT_EQ(k.macroLast, -1);
+  EXPECT_EQ(k.macrosEnabled, 0);
+}
+
+TEST_F(DataSheetTest, CtrlPPrintsTheSheetShown) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  appState().outputStream = out;
+  openSheet(2, 1, {kPrintSheetKey});  // BZX55C5V1
+  std::fflush(out);
+  std::rewind(out);
+  std::string written;
+  for (int ch; (ch = std::fgetc(out)) != EOF;) written += static_cast<char>(ch);
+  EXPECT_EQ(written, dataSheetPrintText(2, 1));
+  EXPECT_EQ(written.substr(0, 11), testing::cp("Zener dióda"));
+}
+
+TEST_F(DataSheetTest, ClassWithoutParametersStillShowsTheSheetUntilEsc) {
+  auto spec = testing::sampleSpec();
+  spec.elements.push_back({"NE555", 3, -1, -1, "GND TRG OUT RES", {}});
+  restart(spec);
+  openSheet(3, 0, {kSnapKey});
+  const auto& s = shot(0);
+  EXPECT_EQ(sheet(s, 1, 1, 16), "Tipusszám :NE555");
+  EXPECT_EQ(s.at(8, 36, 10), "Minden más");
+  EXPECT_EQ(s.at(24, 0, 2), "S4");
+}
+
+}  // namespace
+}  // namespace tevor::app
