@@ -1,0 +1,623 @@
+// The real terminal backend. Signal handlers only set flags and wake the input wait through a
+// pipe, except on the way out (SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fatal signals), where
+// the prebuilt tear-down bytes are written with write() and the termios restored before the
+// signal takes its default course.
+#include "platform/terminal/terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/terminal/stderr_capture.hpp"
+#include "platform/terminal/terminfo_keys.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+using namespace tevor::platform::keys;
+
+constexpr int kAltPulseFailSafeMs = 500;  // an Alt+key nobody reads stops holding Alt
+constexpr int kIdlePollMs = 10;           // a keyboard polled in a loop waits this long per poll
+constexpr int kLateInputMs = 30;  // answers still arriving at tear-down are read and dropped
+
+// Everything a signal handler needs, in plain memory.
+struct SignalState {
+  volatile sig_atomic_t active = 0;
+  int ttyFd = -1;
+  termios saved{};
+  char leave[512];
+  volatile std::size_t leaveLen = 0;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  volatile sig_atomic_t winch = 0;
+  volatile sig_atomic_t tstp = 0;
+  volatile sig_atomic_t cont = 0;
+};
+SignalState g_signals;
+bool g_open = false;
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction g_previous[64];
+
+void wake() {
+  if (g_signals.wakeWrite >= 0) {
+    const char b = 0;
+    [[maybe_unused]] const ssize_t n = write(g_signals.wakeWrite, &b, 1);
+  }
+}
+
+// Restores the terminal from a signal handler: async-signal-safe calls only.
+void restoreFromSignal() {
+  if (!g_signals.active) return;
+  g_signals.active = 0;
+  const char* p = g_signals.leave;
+  std::size_t left = g_signals.leaveLen;
+  while (left > 0) {
+    const ssize_t n = write(g_signals.ttyFd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  tcsetattr(g_signals.ttyFd, TCSAFLUSH, &g_signals.saved);
+  releaseStandardErrorFromSignal();
+}
+
+void onExitSignal(int sig) {
+  const int saved = errno;
+  restoreFromSignal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+  errno = saved;
+}
+
+void onFlagSignal(int sig) {
+  const int saved = errno;
+  if (sig == SIGWINCH) g_signals.winch = 1;
+  if (sig == SIGTSTP) g_signals.tstp = 1;
+  if (sig == SIGCONT) g_signals.cont = 1;
+  wake();
+  errno = saved;
+}
+
+termios rawMode(termios t) {
+  // ICRNL off: Enter stays 13 and Ctrl-J 10. IXON off: Ctrl-S and Ctrl-Q are keys.
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                      IXON | IXOFF);
+  // No output processing: every byte goes out as written.
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // No echo, no line editing, no signals from keys (Ctrl-C, Ctrl-Z, Ctrl-\ are keys).
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+ColourMode colourModeFromEnvironment() {
+  if (envSet("NO_COLOR")) return ColourMode::kMonochrome;
+  const char* ct = std::getenv("COLORTERM");
+  if (ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)) {
+    return ColourMode::kTrueColour;
+  }
+  return ColourMode::kAnsi16;
+}
+
+bool isLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
+long msSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+      .count();
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::open(std::string& error, const TerminalOptions& options) {
+  if (g_open) {
+    error = "a terminál már meg van nyitva";
+    return nullptr;
+  }
+  std::unique_ptr<Terminal> t(new Terminal(options));
+  t->fd_ = ::open(options.ttyPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (t->fd_ < 0) {
+    error = std::string("nincs terminál (") + options.ttyPath + "): " + std::strerror(errno);
+    return nullptr;
+  }
+  if (tcgetattr(t->fd_, &g_signals.saved) != 0) {
+    error = std::string("nem terminál: ") + options.ttyPath;
+    ::close(t->fd_);
+    t->fd_ = -1;
+    return nullptr;
+  }
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return nullptr;
+  }
+  g_signals.wakeRead = pipeFds[0];
+  g_signals.wakeWrite = pipeFds[1];
+  g_signals.ttyFd = t->fd_;
+  g_open = true;
+  t->installSignals();
+  if (!t->setUp(true, error)) return nullptr;  // the destructor gives everything back
+  return t;
+}
+
+Terminal::Terminal(const TerminalOptions& options) : options_(options) {
+  traits_.linuxConsole = isLinuxConsole();
+  encoderOptions_.mode = colourModeFromEnvironment();
+  DecoderOptions d;
+  d.escTimeoutMs = options.escTimeoutMs;
+  d.linuxConsole = traits_.linuxConsole;
+  d.kbs = terminfoBackspace(std::getenv("TERM"));
+  decoder_.setOptions(d);
+}
+
+Terminal::~Terminal() {
+  if (fd_ < 0) return;
+  tearDown();
+  if (g_open) restoreSignals();
+  ::close(g_signals.wakeRead);
+  ::close(g_signals.wakeWrite);
+  g_signals.wakeRead = g_signals.wakeWrite = -1;
+  ::close(fd_);
+  g_signals.ttyFd = -1;
+  g_open = false;
+}
+
+void Terminal::installSignals() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onExitSignal;
+  for (int sig : kExitSignals) sigaction(sig, &sa, &g_previous[sig]);
+  sa.sa_handler = onFlagSignal;
+  sa.sa_flags = SA_RESTART;
+  for (int sig : kFlagSignals) sigaction(sig, &sa, &g_previous[sig]);
+}
+
+void Terminal::restoreSignals() {
+  for (int sig : kExitSignals) sigaction(sig, &g_previous[sig], nullptr);
+  for (int sig : kFlagSignals) sigaction(sig, &g_previous[sig], nullptr);
+}
+
+bool Terminal::setUp(bool probeFirst, std::string& error) {
+  if (active_) return true;
+  holdStandardError();
+  const termios raw = rawMode(g_signals.saved);
+  tcsetattr(fd_, TCSAFLUSH, &raw);
+  // The tear-down bytes exist before the first mode is changed, so a signal at any point
+  // finds them (kitty's flags are popped only once they were pushed, see below).
+  std::string leave = leaveSequence(traits_);
+  std::memcpy(g_signals.leave, leave.data(), std::min(leave.size(), sizeof g_signals.leave));
+  g_signals.leaveLen = std::min(leave.size(), sizeof g_signals.leave);
+  g_signals.active = 1;
+  active_ = true;
+  writeAll(enterSequence(traits_));
+  if (probeFirst && !traits_.linuxConsole) probe();
+  writeAll(keyboardSequence(traits_));
+  leave = leaveSequence(traits_);
+  g_signals.active = 0;
+  std::memcpy(g_signals.leave, leave.data(), std::min(leave.size(), sizeof g_signals.leave));
+  g_signals.leaveLen = std::min(leave.size(), sizeof g_signals.leave);
+  g_signals.active = 1;
+
+  cursorShown_ = false;
+  shapeSent_ = 0xFFFF;
+  encoder_ = EncoderState{};
+  repaint_ = true;
+  if (probeFirst) {
+    checkSize();
+    rows_ = std::max(termRows_, options_.minRows);
+    cols_ = std::max(termCols_, options_.minCols);
+    wanted_.assign(static_cast<std::size_t>(rows_) * cols_, Cell{' ', 0x07});
+    shown_ = wanted_;
+    if (tooSmall_ && !waitForSize(error)) return false;
+    if (!tooSmall_ && (termRows_ != rows_ || termCols_ != cols_)) checkSize();
+    rows_ = std::max(termRows_, options_.minRows);
+    cols_ = std::max(termCols_, options_.minCols);
+    wanted_.assign(static_cast<std::size_t>(rows_) * cols_, Cell{' ', 0x07});
+    shown_ = wanted_;
+  } else {
+    checkSize();
+  }
+  return true;
+}
+
+void Terminal::probe() {
+  writeAll(probeSequence());
+  const auto start = Clock::now();
+  bool answered = false;
+  while (!answered && msSince(start) < options_.probeTimeoutMs) {
+    pollfd p{fd_, POLLIN, 0};
+    const int left = options_.probeTimeoutMs - static_cast<int>(msSince(start));
+    if (poll(&p, 1, std::max(left, 0)) <= 0) continue;
+    char buf[512];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n <= 0) break;
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    while (decoder_.hasEvent()) {
+      const KeyEvent e = decoder_.nextEvent();
+      if (e.kind == KeyEvent::Kind::kKittyFlags) traits_.kitty = true;
+      if (e.kind == KeyEvent::Kind::kSyncSupported) traits_.synchronized = true;
+      if (e.kind == KeyEvent::Kind::kDeviceAttributes) answered = true;
+      handleEvent(e);
+    }
+  }
+}
+
+void Terminal::tearDown() {
+  if (!active_) return;
+  // Late answers of the terminal are read and dropped, so they do not reach the shell.
+  writeAll(leaveSequence(traits_));
+  tcdrain(fd_);
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, kLateInputMs) <= 0) break;
+    char buf[256];
+    if (::read(fd_, buf, sizeof buf) <= 0) break;
+  }
+  g_signals.active = 0;
+  tcsetattr(fd_, TCSAFLUSH, &g_signals.saved);
+  active_ = false;
+  releaseStandardError();
+}
+
+void Terminal::suspend() {
+  sync();
+  tearDown();
+}
+
+void Terminal::resume() {
+  std::string error;
+  setUp(false, error);
+}
+
+void Terminal::writeAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;  // the terminal is gone
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// ---- size ----
+
+void Terminal::checkSize() {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    termRows_ = ws.ws_row;
+    termCols_ = ws.ws_col;
+  } else {
+    termRows_ = std::max(rows_, options_.minRows);
+    termCols_ = std::max(cols_, options_.minCols);
+  }
+  const bool small = termRows_ < std::max(rows_, options_.minRows) ||
+                     termCols_ < std::max(cols_, options_.minCols);
+  if (small) {
+    showTooSmall();
+  } else if (tooSmall_) {
+    repaint_ = true;
+  }
+  tooSmall_ = small;
+  repaint_ = true;  // a resize may have moved or cut what was shown
+}
+
+void Terminal::showTooSmall() {
+  const int needRows = std::max(rows_, options_.minRows);
+  const int needCols = std::max(cols_, options_.minCols);
+  std::string s = "\x1b[0;37;40m\x1b[2J\x1b[1;1H";
+  s += "A terminál mérete " + std::to_string(termCols_) + " x " + std::to_string(termRows_) +
+       ", legalább " + std::to_string(needCols) + " x " + std::to_string(needRows) + " kell.";
+  s += "\x1b[2;1HNagyítsa meg az ablakot!";
+  if (rows_ == 0) s += "\x1b[3;1H(Esc: kilépés)";
+  writeAll(s);
+  encoder_ = EncoderState{};
+}
+
+// At start: waits until the terminal is large enough; Esc or Ctrl-C gives up.
+bool Terminal::waitForSize(std::string& error) {
+  rows_ = cols_ = 0;
+  while (tooSmall_) {
+    pollfd p[2] = {{fd_, POLLIN, 0}, {g_signals.wakeRead, POLLIN, 0}};
+    if (poll(p, 2, 200) < 0 && errno != EINTR) break;
+    char buf[256];
+    while (::read(g_signals.wakeRead, buf, sizeof buf) > 0) {
+    }
+    if (p[0].revents & POLLIN) {
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] == 3 || (buf[i] == 0x1B && n == 1)) {
+          error = "a terminál túl kicsi (" + std::to_string(termCols_) + " x " +
+                  std::to_string(termRows_) + "), legalább " + std::to_string(options_.minCols) +
+                  " x " + std::to_string(options_.minRows) + " kell";
+          return false;
+        }
+      }
+    }
+    g_signals.winch = 0;
+    checkSize();
+  }
+  if (tooSmall_) {
+    error = "a terminál nem válaszol";
+    return false;
+  }
+  return true;
+}
+
+// ---- output ----
+
+void Terminal::flushRect(const Cell* image, int top, int left, int bottom, int right) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, rows_ - 1);
+  right = std::min(right, cols_ - 1);
+  for (int r = top; r <= bottom; ++r) {
+    const std::size_t at = static_cast<std::size_t>(r) * cols_ + left;
+    std::copy(image + at, image + at + (right - left + 1), wanted_.begin() + at);
+  }
+  dirty_ = true;
+}
+
+void Terminal::readCells(int row, int col, Cell* dest, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int r = row + (col + i) / std::max(cols_, 1);
+    const int c = (col + i) % std::max(cols_, 1);
+    dest[i] = r >= 0 && r < rows_ ? wanted_[static_cast<std::size_t>(r) * cols_ + c] : Cell{};
+  }
+}
+
+void Terminal::placeCursor(int row, int col) {
+  cursorRow_ = row;
+  cursorCol_ = col;
+}
+
+void Terminal::cursorPosition(int& row, int& col) const {
+  row = cursorRow_;
+  col = cursorCol_;
+}
+
+void Terminal::setCursorShape(uint16_t shape) {
+  shape_ = shape;
+}
+
+void Terminal::sync() {
+  if (!active_) return;
+  if (g_signals.winch || g_signals.tstp || g_signals.cont) handleSignals();
+  if (tooSmall_) {
+    bell_ = false;
+    return;
+  }
+  out_.clear();
+  if (repaint_) {
+    out_ += "\x1b[0;37;40m\x1b[2J";  // also blanks what lies beyond the image
+    encoder_ = EncoderState{};
+  }
+  if (repaint_ || dirty_) {
+    encodeChanges(out_, shown_, wanted_, rows_, cols_, repaint_, encoderOptions_, encoder_);
+    shown_ = wanted_;
+  }
+  repaint_ = dirty_ = false;
+  const bool visible = cursorShapeVisible(shape_) && cursorRow_ >= 0 && cursorRow_ < rows_ &&
+                       cursorCol_ >= 0 && cursorCol_ < cols_;
+  if (visible) {
+    appendMove(out_, cursorRow_, cursorCol_, encoder_);
+    if (shapeSent_ != shape_) {
+      out_ += cursorShapeSequence(shape_, traits_.linuxConsole,
+                                  encoderOptions_.mode == ColourMode::kMonochrome ? 14 : 8);
+      shapeSent_ = shape_;
+    }
+    if (!cursorShown_) out_ += "\x1b[?25h";
+    cursorShown_ = true;
+  } else if (cursorShown_) {
+    out_ += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  if (bell_) out_.push_back('\a');
+  bell_ = false;
+  if (out_.empty()) return;
+  if (traits_.synchronized) out_ = "\x1b[?2026h" + out_ + "\x1b[?2026l";
+  writeAll(out_);
+}
+
+// ---- input ----
+
+void Terminal::handleSignals() {
+  if (g_signals.tstp) {
+    g_signals.tstp = 0;
+    tearDown();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onFlagSignal;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &sa, nullptr);
+    g_signals.cont = 0;
+    resume();
+  }
+  if (g_signals.cont) {
+    // Stopped from outside (SIGSTOP): the shell may have changed the modes meanwhile.
+    g_signals.cont = 0;
+    if (active_) {
+      const termios raw = rawMode(g_signals.saved);
+      tcsetattr(fd_, TCSANOW, &raw);
+      writeAll(enterSequence(traits_));
+      repaint_ = true;
+      cursorShown_ = false;
+      shapeSent_ = 0xFFFF;
+    }
+  }
+  if (g_signals.winch) {
+    g_signals.winch = 0;
+    if (active_) checkSize();
+  }
+}
+
+void Terminal::readInput(int timeoutMs) {
+  int wait = timeoutMs;
+  const int escLeft = decoder_.msUntilTimeout();
+  if (escLeft >= 0 && (wait < 0 || escLeft < wait)) wait = std::max(escLeft, 1);
+  pollfd p[2] = {{fd_, POLLIN, 0}, {g_signals.wakeRead, POLLIN, 0}};
+  const int ready = poll(p, 2, wait);
+  if (p[1].revents & POLLIN) {
+    char buf[64];
+    while (::read(g_signals.wakeRead, buf, sizeof buf) > 0) {
+    }
+  }
+  const auto now = Clock::now();
+  pendingUs_ += std::chrono::duration_cast<std::chrono::microseconds>(now - lastClock_).count();
+  lastClock_ = now;
+  if (ready > 0 && (p[0].revents & POLLIN)) {
+    char buf[4096];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      pendingUs_ = 0;
+    }
+  } else if (ready > 0 && (p[0].revents & (POLLHUP | POLLERR))) {
+    // The terminal is gone: end as a hang-up would.
+    raise(SIGHUP);
+  }
+  if (pendingUs_ >= 1000) {
+    decoder_.tick(static_cast<int>(std::min<long>(pendingUs_ / 1000, 1 << 20)));
+    pendingUs_ %= 1000;
+  }
+  while (decoder_.hasEvent()) handleEvent(decoder_.nextEvent());
+}
+
+void Terminal::handleEvent(const KeyEvent& e) {
+  switch (e.kind) {
+    case KeyEvent::Kind::kKey:
+      if (tooSmall_) return;  // nothing typed blind
+      if (e.key == ctrlKey('l')) {
+        repaint_ = true;  // Ctrl-L: draw everything again
+        return;
+      }
+      if (e.key == kF12) {
+        keys_.push_back(Entry{});
+        return;
+      }
+      keys_.push_back(Entry{e.key, e.alt && !traits_.kitty && !traits_.linuxConsole});
+      return;
+    case KeyEvent::Kind::kUnmappable:
+      bell_ = true;
+      return;
+    case KeyEvent::Kind::kModifiers:
+      if (traits_.kitty) {
+        kittyAlt_ = e.altDown;
+        kittyLeftAlt_ = e.leftAltDown;
+      }
+      return;
+    case KeyEvent::Kind::kFocusOut:
+      kittyAlt_ = kittyLeftAlt_ = false;
+      return;
+    default:
+      return;
+  }
+}
+
+void Terminal::pump(int timeoutMs) {
+  sync();
+  readInput(timeoutMs);
+  if (g_signals.winch || g_signals.tstp || g_signals.cont) handleSignals();
+  announceFront();
+}
+
+// An Alt+key at the front of the queue raises the Alt bit first, as a PC reports Alt down
+// before the key: keyReady() holds the key back for one poll.
+void Terminal::announceFront() {
+  if (keys_.empty() || keys_.front().announced) return;
+  Entry& front = keys_.front();
+  front.announced = true;
+  if (front.alt) {
+    altPulse_ = true;
+    pulseStart_ = Clock::now();
+  }
+}
+
+bool Terminal::keyReady() {
+  pump(keys_.empty() && idleMisses_ >= 2 ? kIdlePollMs : 0);
+  if (keys_.empty()) {
+    ++idleMisses_;
+    return false;
+  }
+  Entry& front = keys_.front();
+  if (front.key == 0) {
+    // F12: Alt held for a moment with nothing typed.
+    keys_.pop_front();
+    f12Pulse_ = true;
+    announceFront();
+    ++idleMisses_;
+    return false;
+  }
+  if (front.alt && !front.heldBack) {
+    front.heldBack = true;  // this poll reports Alt down, the next one the key
+    ++idleMisses_;
+    return false;
+  }
+  idleMisses_ = 0;
+  return true;
+}
+
+uint16_t Terminal::readKey() {
+  idleMisses_ = 0;
+  for (;;) {
+    if (keys_.empty()) pump(-1);
+    if (keys_.empty()) continue;
+    const Entry e = keys_.front();
+    keys_.pop_front();
+    if (e.key == 0) {
+      f12Pulse_ = true;
+      announceFront();
+      continue;
+    }
+    if (e.alt) altPulse_ = false;
+    if (e.key == kIns) insert_ = !insert_;
+    announceFront();
+    return e.key;
+  }
+}
+
+uint16_t Terminal::statusWord() {
+  pump(0);
+  uint16_t s = insert_ ? kStatusInsert : 0;
+  if (traits_.linuxConsole) {
+    // TIOCLINUX subcode 6: the shift state; bit 3 is Alt (KG_ALT), bit 1 AltGr (KG_ALTGR).
+    char arg = 6;
+    if (ioctl(fd_, TIOCLINUX, &arg) == 0 && (arg & (1 << 3))) s |= kStatusAlt | kStatusLeftAlt;
+  }
+  if (kittyAlt_) s |= kStatusAlt;
+  if (kittyLeftAlt_) s |= kStatusLeftAlt;
+  if (altPulse_ && msSince(pulseStart_) > kAltPulseFailSafeMs) altPulse_ = false;
+  if (altPulse_) s |= kStatusAlt | kStatusLeftAlt;
+  if (f12Pulse_) {
+    s |= kStatusAlt | kStatusLeftAlt;
+    f12Pulse_ = false;  // a short hold: reported once
+  }
+  return s;
+}
+
+}  // namespace tevor::platform::terminal

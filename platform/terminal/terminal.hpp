@@ -1,0 +1,120 @@
+// The real terminal as the toolkit's display and keyboard: owns /dev/tty from set-up to
+// tear-down (an RAII guard), draws the screen image with only the changed cells, and turns
+// the terminal's input into PC key codes and the keyboard status word.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/output_encoder.hpp"
+#include "platform/terminal/terminal_modes.hpp"
+
+namespace tevor::platform::terminal {
+
+struct TerminalOptions {
+  const char* ttyPath = "/dev/tty";
+  int probeTimeoutMs = 300;  // how long the start-up probe waits for the terminal's answers
+  int escTimeoutMs = 20;     // a lone ESC is Esc after this long
+  int minRows = 25;
+  int minCols = 80;
+};
+
+class Terminal final : public Display, public Keyboard {
+ public:
+  // Sets the terminal up. Only one may exist at a time. On failure (no terminal, or the user
+  // left the "too small" message with Esc) returns null and says why in error (UTF-8).
+  static std::unique_ptr<Terminal> open(std::string& error, const TerminalOptions& options = {});
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Gives the terminal back as it was (before an exec or a shell); resume() takes it again and
+  // repaints. Both may be called more than once.
+  void suspend();
+  void resume();
+
+  const TerminalTraits& traits() const { return traits_; }
+
+  // Display
+  int rows() const override { return rows_; }
+  int cols() const override { return cols_; }
+  bool colourDisplay() const override { return encoderOptions_.mode != ColourMode::kMonochrome; }
+  void flushRect(const Cell* image, int top, int left, int bottom, int right) override;
+  void readCells(int row, int col, Cell* dest, int count) override;
+  void placeCursor(int row, int col) override;
+  void cursorPosition(int& row, int& col) const override;
+  uint16_t cursorShape() const override { return shape_; }
+  void setCursorShape(uint16_t shape) override;
+  void beep() override { bell_ = true; }
+  void sync() override;
+
+  // Keyboard
+  bool keyReady() override;
+  uint16_t readKey() override;
+  uint16_t statusWord() override;
+
+ private:
+  struct Entry {
+    KeyCode key = 0;         // 0: F12, a short Alt hold with nothing typed
+    bool alt = false;        // an Alt+key from a terminal that does not report Alt itself
+    bool announced = false;  // its Alt bit was raised
+    bool heldBack = false;   // keyReady() has held it back for its one poll
+  };
+  using Clock = std::chrono::steady_clock;
+
+  explicit Terminal(const TerminalOptions& options);
+  bool setUp(bool probe, std::string& error);
+  void tearDown();
+  void probe();
+  void installSignals();
+  void restoreSignals();
+  void pump(int timeoutMs);
+  void readInput(int timeoutMs);
+  void handleEvent(const KeyEvent& e);
+  void handleSignals();
+  void checkSize();
+  void showTooSmall();
+  bool waitForSize(std::string& error);
+  void announceFront();
+  void writeAll(const std::string& bytes);
+
+  TerminalOptions options_;
+  TerminalTraits traits_;
+  EncoderOptions encoderOptions_;
+  KeyDecoder decoder_;
+  int fd_ = -1;
+  bool active_ = false;
+  int rows_ = 0, cols_ = 0;          // the screen image, fixed at start
+  int termRows_ = 0, termCols_ = 0;  // the terminal now
+  bool tooSmall_ = false;
+
+  std::vector<Cell> wanted_;  // what flushRect asked for
+  std::vector<Cell> shown_;   // what the terminal shows
+  bool dirty_ = true;
+  bool repaint_ = true;  // everything goes out again, the terminal's content is unknown
+  EncoderState encoder_;
+  int cursorRow_ = kHiddenCursor, cursorCol_ = kHiddenCursor;
+  uint16_t shape_ = kCursorUnderline;
+  uint16_t shapeSent_ = 0xFFFF;
+  bool cursorShown_ = false;
+  bool bell_ = false;
+  std::string out_;
+
+  std::deque<Entry> keys_;
+  bool insert_ = false;
+  bool kittyAlt_ = false, kittyLeftAlt_ = false;
+  bool altPulse_ = false;  // raised for an Alt+key until it is read
+  bool f12Pulse_ = false;  // raised by F12 until the status word has reported it
+  Clock::time_point pulseStart_{};
+  int idleMisses_ = 0;
+  Clock::time_point lastClock_ = Clock::now();
+  long pendingUs_ = 0;
+};
+
+}  // namespace tevor::platform::terminal

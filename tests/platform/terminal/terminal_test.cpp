@@ -1,0 +1,345 @@
+// The terminal backend on a pseudo-terminal: set-up and tear-down as a terminal emulator sees
+// them, raw mode and its undoing, drawing, keys with the held-Alt status word, the kitty probe,
+// a terminal too small, and standard error kept for after the end (also on SIGTERM).
+#include "platform/terminal/terminal.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
+
+#include "platform/cp437.hpp"
+#include "platform/keys.hpp"
+#include "tests/platform/terminal/pty_peer.hpp"
+#include "tests/platform/terminal/vterm_screen.hpp"
+
+namespace tevor::platform::terminal {
+namespace {
+
+using namespace tevor::platform::keys;
+using testing::PtyPeer;
+using testing::VtermScreen;
+
+TerminalOptions optionsFor(const PtyPeer& peer) {
+  TerminalOptions o;
+  o.ttyPath = peer.slavePath();
+  o.probeTimeoutMs = 200;
+  return o;
+}
+
+std::unique_ptr<Terminal> openOn(const PtyPeer& peer) {
+  std::string error;
+  auto t = Terminal::open(error, optionsFor(peer));
+  EXPECT_NE(t, nullptr) << error;
+  return t;
+}
+
+// Polls keyReady until it answers true or tries run out (bytes need a moment through the pty).
+bool keyArrives(Terminal& t, int tries = 200) {
+  for (int i = 0; i < tries; ++i) {
+    if (t.keyReady()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag;
+}
+
+TEST(Terminal, SetUpAndTearDownLeaveTheTerminalAsItWas) {
+  PtyPeer peer;
+  {
+    auto t = openOn(peer);
+    ASSERT_NE(t, nullptr);
+    const termios raw = peer.termiosNow();
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_EQ(t->rows(), 25);
+    EXPECT_EQ(t->cols(), 80);
+    EXPECT_FALSE(t->traits().kitty);
+    std::vector<Cell> image(25 * 80, Cell{' ', 0x1F});
+    t->flushRect(image.data(), 0, 0, 24, 79);
+    t->sync();
+  }
+  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+  const std::string bytes = peer.received();
+  EXPECT_EQ(bytes.rfind("\x1b[?1049h", 0), 0u) << "the alternate screen comes first";
+  EXPECT_TRUE(bytes.ends_with("\x1b[?1049l")) << "and is left last";
+  EXPECT_NE(bytes.find("\x1b[?1036h\x1b[>4;1m"), std::string::npos);
+  VtermScreen vt;
+  vt.write("before$ ");
+  vt.write(bytes);
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.rowText(0).substr(0, 8), "before$ ");
+}
+
+TEST(Terminal, DrawsTheImageAndPlacesTheCursor) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  std::vector<Cell> image(25 * 80, Cell{' ', 0x07});
+  const std::string_view text = "╔═ Ablak ═╗ é"_cp;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    image[3 * 80 + 5 + i] = Cell{static_cast<uint8_t>(text[i]), 0x1E};
+  }
+  image[0] = Cell{0x00, 0x07};
+  image[1] = Cell{0x1B, 0x07};  // an ESC byte in data is a glyph, not an escape
+  t->flushRect(image.data(), 0, 0, 24, 79);
+  t->placeCursor(3, 7);
+  t->beep();
+  t->sync();
+  ASSERT_TRUE(peer.waitFor("\a"));
+  VtermScreen vt;
+  vt.write(peer.received());
+  EXPECT_TRUE(vt.altScreen());
+  EXPECT_TRUE(vt.rowText(3).substr(5).starts_with("╔═ Ablak ═╗ é")) << vt.rowText(3);
+  EXPECT_EQ(vt.codePoint(0, 1), U'←');
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.cursor().row, 3);
+  EXPECT_EQ(vt.cursor().col, 7);
+  EXPECT_EQ(vt.bells(), 1);
+
+  // The cursor hidden at (99, 99), then only one changed cell goes out.
+  peer.clear();
+  t->placeCursor(kHiddenCursor, kHiddenCursor);
+  image[10 * 80 + 10] = Cell{'Z', 0x4F};
+  t->flushRect(image.data(), 10, 10, 10, 10);
+  t->sync();
+  ASSERT_TRUE(peer.waitFor("Z"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(peer.received(), "\x1b[11;11H\x1b[0;97;41mZ\x1b[?25l");
+}
+
+TEST(Terminal, KeysAndTheInsertBit) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  peer.type("\x1bOP\x1b[5;5~a\r\x1b[2~");
+  std::vector<int> keys;
+  while (keys.size() < 5 && keyArrives(*t)) keys.push_back(t->readKey());
+  EXPECT_EQ(keys, (std::vector<int>{kF1, kCtrlPgUp, 'a', kEnter, kIns}));
+  EXPECT_EQ(t->statusWord() & kStatusInsert, kStatusInsert);
+  peer.type("\x1b[2~");
+  ASSERT_TRUE(keyArrives(*t));
+  EXPECT_EQ(t->readKey(), kIns);
+  EXPECT_EQ(t->statusWord() & kStatusInsert, 0);
+}
+
+TEST(Terminal, LoneEscAfterTheTimeout) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  peer.type("\x1b");
+  ASSERT_TRUE(keyArrives(*t));
+  EXPECT_EQ(t->readKey(), kEsc);
+}
+
+// Without a terminal that reports Alt, an Alt+key raises the Alt bit for one poll first, as a
+// PC reports Alt down before the key; the bit drops once the key is read.
+TEST(Terminal, AltKeyIsPrecededByAltHeld) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  peer.type("\x1bo");
+  bool sawAlt = false;
+  for (int i = 0; i < 200 && !t->keyReady(); ++i) {
+    if (t->statusWord() & kStatusAlt) {
+      sawAlt = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(sawAlt);
+  ASSERT_TRUE(keyArrives(*t));
+  EXPECT_EQ(t->statusWord() & (kStatusAlt | kStatusLeftAlt), kStatusAlt | kStatusLeftAlt);
+  EXPECT_EQ(t->readKey(), kAltO);
+  EXPECT_EQ(t->statusWord() & kStatusAlt, 0);
+}
+
+// F12 is a short Alt hold with nothing typed: the status word shows Alt once, no key comes.
+TEST(Terminal, F12IsAShortAltHold) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  peer.type("\x1b[24~");
+  bool sawAlt = false;
+  for (int i = 0; i < 200 && !sawAlt; ++i) {
+    EXPECT_FALSE(t->keyReady());
+    sawAlt = (t->statusWord() & kStatusAlt) != 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(sawAlt);
+  EXPECT_EQ(t->statusWord() & kStatusAlt, 0);
+  EXPECT_FALSE(t->keyReady());
+}
+
+TEST(Terminal, CtrlLRepaintsEverything) {
+  PtyPeer peer;
+  auto t = openOn(peer);
+  ASSERT_NE(t, nullptr);
+  std::vector<Cell> image(25 * 80, Cell{'.', 0x07});
+  t->flushRect(image.data(), 0, 0, 24, 79);
+  t->sync();
+  ASSERT_TRUE(peer.waitFor(".........."));
+  peer.clear();
+  peer.type("\x0c");
+  for (int i = 0; i < 100 && peer.received().empty(); ++i) {
+    EXPECT_FALSE(t->keyReady());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(peer.waitFor(std::string(79, '.')));
+  VtermScreen vt;
+  vt.write(peer.received());
+  EXPECT_EQ(vt.rowText(24), std::string(80, '.'));
+}
+
+TEST(Terminal, KittyProtocolGivesTheAltKeyItself) {
+  PtyPeer peer("\x1b[?0u\x1b[?2026;2$y\x1b[?62;22c");
+  {
+    auto t = openOn(peer);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->traits().kitty);
+    EXPECT_TRUE(t->traits().synchronized);
+    peer.type("\x1b[57443;3u");
+    uint16_t status = 0;
+    for (int i = 0; i < 200 && !(status & kStatusAlt); ++i) {
+      status = t->statusWord();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(status & (kStatusAlt | kStatusLeftAlt), kStatusAlt | kStatusLeftAlt);
+    peer.type("\x1b[111;3u");  // Alt-O while Alt is held: no extra poll is needed
+    ASSERT_TRUE(keyArrives(*t));
+    EXPECT_EQ(t->readKey(), kAltO);
+    EXPECT_NE(t->statusWord() & kStatusAlt, 0);  // still held
+    peer.type("\x1b[57443;1:3u");
+    for (int i = 0; i < 200 && (status & kStatusAlt); ++i) {
+      status = t->statusWord();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(status & kStatusAlt, 0);
+    peer.type("\x1b[57453u");  // AltGr is never Alt
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(t->statusWord() & kStatusAlt, 0);
+  }
+  const std::string bytes = peer.received();
+  const std::size_t push = bytes.find("\x1b[>27u");
+  ASSERT_NE(push, std::string::npos);
+  EXPECT_GT(push, bytes.find("\x1b[?1049h")) << "flags are pushed inside the alternate screen";
+  EXPECT_NE(bytes.find("\x1b[<u", push), std::string::npos);
+}
+
+TEST(Terminal, TooSmallTerminalShowsAMessageAndCanBeLeft) {
+  PtyPeer peer("\x1b[?62;22c", 24, 80);
+  std::thread user([&] {
+    if (peer.waitFor("legalább 80 x 25")) peer.type("\x1b");
+  });
+  std::string error;
+  auto t = Terminal::open(error, optionsFor(peer));
+  user.join();
+  EXPECT_EQ(t, nullptr);
+  EXPECT_NE(error.find("80 x 24"), std::string::npos) << error;
+  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+}
+
+TEST(Terminal, TooSmallTerminalWaitsForAResize) {
+  PtyPeer peer("\x1b[?62;22c", 20, 60);
+  std::thread user([&] {
+    if (peer.waitFor("Nagyítsa meg")) {
+      peer.resize(30, 100);
+      raise(SIGWINCH);  // the pty's process group is not ours: tell the backend directly
+    }
+  });
+  std::string error;
+  auto t = Terminal::open(error, optionsFor(peer));
+  user.join();
+  ASSERT_NE(t, nullptr) << error;
+  EXPECT_EQ(t->rows(), 30);
+  EXPECT_EQ(t->cols(), 100);
+
+  // Shrunk while running: the message, no drawing, no keys until it is large enough again.
+  peer.clear();
+  peer.resize(25, 80);
+  raise(SIGWINCH);
+  EXPECT_FALSE(t->keyReady());
+  ASSERT_TRUE(peer.waitFor("legalább 100 x 30"));
+  peer.type("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(t->keyReady());
+  peer.resize(30, 100);
+  raise(SIGWINCH);
+  peer.type("y");
+  ASSERT_TRUE(keyArrives(*t));
+  EXPECT_EQ(t->readKey(), 'y');
+}
+
+// Runs body in a child process whose standard error is the pseudo-terminal; returns its wait
+// status.
+template <typename Body>
+int inChild(PtyPeer& peer, Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);  // a child that hangs ends instead of holding the test up
+    dup2(peer.slaveFd(), STDERR_FILENO);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(Terminal, StandardErrorIsReadableAfterTheEnd) {
+  PtyPeer peer;
+  const int status = inChild(peer, [&] {
+    std::string error;
+    auto t = Terminal::open(error, optionsFor(peer));
+    if (!t) _exit(3);
+    fprintf(stderr, "hiba: valami\n");
+    t.reset();
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(peer.waitFor("valami"));
+  const std::string bytes = peer.received();
+  EXPECT_GT(bytes.find("hiba: valami"), bytes.rfind("\x1b[?1049l"));
+}
+
+TEST(Terminal, SigtermRestoresTheTerminal) {
+  PtyPeer peer;
+  const int status = inChild(peer, [&] {
+    std::string error;
+    auto t = Terminal::open(error, optionsFor(peer));
+    if (!t) _exit(3);
+    fprintf(stderr, "utolsó szó\n");
+    raise(SIGTERM);
+    _exit(4);  // not reached
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  ASSERT_TRUE(peer.waitFor("utolsó szó"));
+  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+  VtermScreen vt;
+  vt.write(peer.received());
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+}
+
+TEST(Terminal, FatalSignalRestoresTheTerminal) {
+  PtyPeer peer;
+  const int status = inChild(peer, [&] {
+    std::string error;
+    auto t = Terminal::open(error, optionsFor(peer));
+    if (!t) _exit(3);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    abort();  // a failed assertion (the sanitizers keep SIGSEGV to themselves)
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
