@@ -9,10 +9,10 @@
 #include "app/browse/browse_state.hpp"
 #include "app/browse/data_sheet.hpp"
 #include "app/browse/help_window.hpp"
+#include "app/browse/status_entries.hpp"
 #include "app/state/app_state.hpp"
 #include "platform/cp437.hpp"
 #include "toolkit/screen/message_box.hpp"
-#include "toolkit/screen/status_line.hpp"
 #include "toolkit/screen/text_output.hpp"
 #include "toolkit/widgets/menu.hpp"
 #include "toolkit/widgets/pick_list.hpp"
@@ -64,14 +64,14 @@ void showElementList(int16_t classIndex, int count) {
   widgets::setMenuTitle(list, catalogueText(app.catalogue.className(classIndex)));
 
   do {
-    screen::pushStatus(app.statusTexts[kListStatus].c_str(), app.colour(1));
+    const bool pushed = pushStatusEntry(kListStatus);
     widgets::activateMenu(list);
     widgets::runMenu(list);
     app.lastKey = screen::getKey();
     if (app.lastKey == keys::kF10 && !app.modifyMode && bs.comparisonHandler != nullptr) {
       bs.comparisonHandler(classIndex);
     }
-    screen::popStatus();
+    popStatusEntry(pushed);
   } while (app.lastKey == keys::kF10);
 
   widgets::destroyMenu(list);

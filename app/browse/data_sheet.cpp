@@ -12,11 +12,11 @@
 #include "app/browse/help_window.hpp"
 #include "app/browse/printing.hpp"
 #include "app/browse/sheet_texts.hpp"
+#include "app/browse/status_entries.hpp"
 #include "app/state/app_state.hpp"
 #include "app/store/names.hpp"
 #include "platform/cp437.hpp"
 #include "toolkit/screen/message_box.hpp"
-#include "toolkit/screen/status_line.hpp"
 #include "toolkit/screen/text_output.hpp"
 #include "toolkit/widgets/line_editor.hpp"
 #include "toolkit/widgets/menu.hpp"
@@ -94,7 +94,7 @@ widgets::MenuId runView(int c, const std::vector<const char*>& names) {
   const store::ClassRecord& cls = app.catalogue.classTable[c];
   const int n = static_cast<int>(cls.taken());
   const bool modifying = anyModificationMode();
-  if (modifying) screen::pushStatus(app.statusTexts[kModifyStatus].c_str(), app.colour(1));
+  const bool pushed = modifying && pushStatusEntry(kModifyStatus);
 
   put(2, 12, bs.sheetTexts[n + 2].data());
   put(2, 35, bs.sheetTexts[n + 1].data());
@@ -137,7 +137,7 @@ widgets::MenuId runView(int c, const std::vector<const char*>& names) {
   screen::removeMacro(keys::kCtrlPgUp);
   screen::keyTables().macrosEnabled = 0;
   widgets::menuDefaults().hotPos = 0;
-  if (modifying) screen::popStatus();
+  popStatusEntry(pushed);
   return list;
 }
 
@@ -161,8 +161,7 @@ int16_t checkBaseName(int16_t classIndex, char* text) {
 int16_t showDataSheet(int16_t menu, int16_t row, platform::KeyCode) {
   AppState& app = appState();
   BrowseState& bs = browseState();
-  const bool pushed = !anyModificationMode();
-  if (pushed) screen::pushStatus(app.statusTexts[kSheetStatus].c_str(), app.colour(1));
+  const bool pushed = !anyModificationMode() && pushStatusEntry(kSheetStatus);
   const bool printable = !app.newElementMode && bs.printHandler != nullptr;
   if (printable) screen::addHotkey(kPrintSheetKey, bs.printHandler);
 
@@ -237,7 +236,7 @@ int16_t showDataSheet(int16_t menu, int16_t row, platform::KeyCode) {
 
   if (printable) screen::removeHotkey(kPrintSheetKey);
   screen::hideWindow(app.dataSheetWindow);
-  if (pushed) screen::popStatus();
+  popStatusEntry(pushed);
   return 2;
 }
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/browse/browse_state.hpp"
+#include "app/browse/status_entries.hpp"
 #include "app/state/app_state.hpp"
 #include "toolkit/screen/key_dispatch.hpp"
-#include "toolkit/screen/status_line.hpp"
 #include "toolkit/screen/text_output.hpp"
 #include "toolkit/widgets/menu.hpp"
 
@@ -35,9 +35,9 @@ void helpScrollHandler(platform::KeyCode key) {
   screen::removeHotkey(key);
   if (key == keys::kF2) screen::removeHotkey(keys::kF1);
   screen::activateWindow(app.helpWindow);
-  screen::pushStatus(app.statusTexts[kHelpStatus].c_str(), app.colour(1));
+  const bool pushed = pushStatusEntry(kHelpStatus);
   screen::browseWindow(app.helpWindow, keys::kEsc);
-  screen::popStatus();
+  popStatusEntry(pushed);
   if (key == keys::kF9 || key == keys::kF2) screen::hideWindow(app.helpWindow);
   screen::addHotkey(key, helpScrollHandler);
   if (key == keys::kF2 && browseState().choiceHandler != nullptr) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "app/browse/compared_rows.hpp"
 #include "browse_screen_fixture.hpp"
 #include "toolkit/widgets/pick_list.hpp"
 
@@ -124,6 +127,47 @@ TEST_F(BrowseScreenTest, ElementListColumnsFollowTheRowCount) {
     const int cell = rows > 1200 ? 12 : 15;
     EXPECT_EQ(s.at(3, 2 + cell, 6), "E10001");
   }
+}
+
+// The marked rows, in list order, are what the comparison prints: five give two groups.
+TEST_F(BrowseScreenTest, MarkedRowsBecomeTheComparedRowsThatArePrinted) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  appState().outputStream = out;
+  static int collected = -1;
+  screen::addHotkey(keys::kF12, [](platform::KeyCode) {
+    collected = collectComparedRows(browseState().elementListMenu);
+    printSheetOrComparison(281);
+  });
+  // Stabilizers: mark all five, unmark the second, mark it again, then print.
+  keys({keys::kDown, keys::kDown, keys::kEnter, '+', keys::kRight, keys::kSpace, keys::kSpace,
+        keys::kF12, keys::kEsc, keys::kEsc});
+  runClassMenu();
+  EXPECT_EQ(collected, 5);
+  std::fflush(out);
+  std::rewind(out);
+  std::string written;
+  for (int ch; (ch = std::fgetc(out)) != EOF;) written += static_cast<char>(ch);
+  const BrowseState& bs = browseState();
+  EXPECT_EQ(written, comparisonPrintText(2, {bs.comparedRows.data(), 5}));
+  EXPECT_STREQ(bs.comparedRows[1]->name, "BZX55C5V1");
+  EXPECT_EQ(bs.comparedRows[5], nullptr);
+  // Two blocks: the second holds only the fifth name.
+  EXPECT_NE(written.find("\n\n" + std::string(19, ' ') + "         ZPY5V1\n"), std::string::npos);
+}
+
+// A full status stack (four texts) must not unbalance it: the help's text does not fit, and
+// each level still gets its own text back.
+TEST_F(BrowseScreenTest, StatusStackStaysBalancedWhenItIsFull) {
+  AppState& app = appState();
+  screen::pushStatus(app.statusTexts[1].c_str(), app.colour(1));  // the menu bar's
+  keys({keys::kEnter, keys::kEnter, keys::kF8, kSnapKey, keys::kEsc, kSnapKey, keys::kEsc, kSnapKey,
+        keys::kEsc, keys::kEsc});
+  runClassMenu();
+  EXPECT_EQ(shot(0).at(24, 0, 2), "S4");  // S0 S1 S2 S4 fill the stack
+  EXPECT_EQ(shot(1).at(24, 0, 2), "S4");
+  EXPECT_EQ(shot(2).at(24, 0, 2), "S2");
+  EXPECT_EQ(term.rowUtf8(24).substr(0, 2), "S1");
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Collecting the marked rows of the element list.
+#include "app/browse/compared_rows.hpp"
+
+#include "app/browse/browse_state.hpp"
+#include "toolkit/widgets/pick_list.hpp"
+
+namespace tevor::app {
+
+int collectComparedRows(int16_t list) {
+  BrowseState& bs = browseState();
+  int count = 0;
+  for (int16_t item = widgets::firstMarkedItem(list); item >= 0 && count < kElementListCapacity;
+       item = widgets::nextMarkedItem()) {
+    if (const ElementListEntry* row = listRow(item)) bs.comparedRows[count++] = row;
+  }
+  bs.comparedRows[count] = nullptr;
+  bs.comparedCount = static_cast<int16_t>(count);
+  return count;
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,19 @@
+// Balanced pushes of the numbered status texts.
+#include "app/browse/status_entries.hpp"
+
+#include "app/state/app_state.hpp"
+#include "toolkit/screen/status_line.hpp"
+
+namespace tevor::app {
+
+bool pushStatusEntry(int entry) {
+  AppState& app = appState();
+  if (entry < 0 || entry >= kStatusTextCount) return false;
+  return screen::pushStatus(app.statusTexts[entry].c_str(), app.colour(1)) == 1;
+}
+
+void popStatusEntry(bool pushed) {
+  if (pushed) screen::popStatus();
+}
+
+}  // namespace tevor::app

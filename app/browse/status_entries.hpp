@@ -1,0 +1,13 @@
+// Pushing the application's numbered status texts so that the status stack stays balanced: a
+// text that does not fit (the stack holds four) is not popped either, so each level still gets
+// its own text back when the level above it ends.
+#pragma once
+
+namespace tevor::app {
+
+// Pushes status text `entry` in the key-name colour; true when it was pushed.
+bool pushStatusEntry(int entry);
+// Pops the text a pushStatusEntry that returned `pushed` put there.
+void popStatusEntry(bool pushed);
+
+}  // namespace tevor::app
