@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/browse/browse_state.hpp"
 #include "app/browse/data_sheet.hpp"
@@ -29,14 +28,7 @@ constexpr int kCountColumn = 74;
 constexpr int kWideListRows = 1200;  // more rows than this take 6 narrower columns
 constexpr widgets::MenuStyle kListStyle =
     widgets::MS_MARK | widgets::MS_WRAP | widgets::MS_LETTER_MOVES | widgets::MS_LETTER_UNIQUE;
-constexpr widgets::MenuStyle kClassMenuStyle = 0x16;
 constexpr platform::KeyCode kListExitKeys[] = {keys::kF10, keys::kEsc, 0};
-
-// The class names as the class menu's items, ended by a null pointer.
-std::vector<const char*>& classMenuItems() {
-  static std::vector<const char*> items;
-  return items;
-}
 
 void showElementList(int16_t classIndex, int count) {
   AppState& app = appState();
@@ -150,22 +142,10 @@ void elementListItemEnter(int16_t list, int16_t row) {
   widgets::setMenuBottomText(list, text.data());
 }
 
-int16_t createClassMenu() {
-  AppState& app = appState();
-  auto& items = classMenuItems();
-  items.clear();
-  for (std::string_view name : app.catalogue.classNames) items.push_back(catalogueText(name));
-  items.push_back(nullptr);
-  const auto height = static_cast<int16_t>(app.catalogue.classNames.size() + 2);
-  const widgets::MenuId menu =
-      widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle, screen::kFrameDouble,
-                                kClassMenuStyle, items.data());
-  if (menu < 0) return menu;
+void installClassMenuHandlers(int16_t menu) {
   widgets::setMenuSelectHandler(menu, showClassElements);
   widgets::setItemEnterHandler(menu, classMenuItemEnter);
   widgets::setItemLeaveHandler(menu, classMenuItemLeave);
-  app.classMenu = menu;
-  return menu;
 }
 
 }  // namespace tevor::app

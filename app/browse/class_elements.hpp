@@ -24,9 +24,7 @@ void classMenuItemLeave(int16_t menu, int16_t item);
 // none when the row's element has no type explanation.
 void elementListItemEnter(int16_t list, int16_t row);
 
-// Creates the class menu as the main screen has it (a pull-down of the class names at row 2,
-// column 1, as tall as the classes plus its frame) with the three handlers above installed,
-// and stores its id in the application state. Returns the MenuId or a menu error.
-int16_t createClassMenu();
+// Installs the class menu's select, item-enter and item-leave handlers above on menu.
+void installClassMenuHandlers(int16_t menu);
 
 }  // namespace tevor::app

@@ -91,7 +91,8 @@ class BrowseScreenTest : public ::testing::Test {
     screen::pushStatus(app.statusTexts[0].c_str(), app.colour(1));
     screen::video().rowLimit = static_cast<int16_t>(screen::video().rowLimit - 1);
     createMainWindows();
-    ASSERT_GE(createClassMenu(), 0);
+    createClassMenu();
+    ASSERT_GE(app.classMenu, 0);
     browseState().printHandler = printNow;
     screen::addHotkey(kSnapKey, snap);
     screen::keyTables().hotkeysEnabled = 1;
@@ -112,6 +113,19 @@ class BrowseScreenTest : public ::testing::Test {
     platform::installConsole(nullptr, nullptr);
     resetAppState();
     resetBrowseState();
+  }
+
+  // The class menu as the main screen has it: the class names at row 2, column 1, as tall as
+  // the classes plus the frame, with the browsing handlers.
+  void createClassMenu() {
+    AppState& app = appState();
+    classItems.clear();
+    for (std::string_view name : app.catalogue.classNames) classItems.push_back(name.data());
+    classItems.push_back(nullptr);
+    const auto height = static_cast<int16_t>(app.catalogue.classNames.size() + 2);
+    app.classMenu = widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle,
+                                              screen::kFrameDouble, 0x16, classItems.data());
+    installClassMenuHandlers(app.classMenu);
   }
 
   // The seven windows of the main screen, as the shell creates them.
@@ -160,6 +174,7 @@ class BrowseScreenTest : public ::testing::Test {
   }
 
   platform::HeadlessScreen term;
+  std::vector<const char*> classItems;
 };
 
 }  // namespace tevor::app::testing

@@ -161,5 +161,47 @@ TEST_F(DataSheetTest, ClassWithoutParametersStillShowsTheSheetUntilEsc) {
   EXPECT_EQ(s.at(24, 0, 2), "S4");
 }
 
+TEST_F(DataSheetTest, BaseNameCheckFindsAnElementOfTheClassOnly) {
+  struct Case {
+    bool newElement;
+    int classIndex;
+    const char* text;
+    int16_t result;
+    int16_t found;
+  };
+  const Case cases[] = {
+      {false, 0, "BC547", -1, 0}, {false, 0, "bc547", -1, 0},  // ASCII letters folded
+      {false, 0, "BC108", -1, 2}, {false, 0, "KC507", 0, -1},  // equivalents are not bases
+      {false, 1, "BC547", 0, -1},                              // another class
+      {false, 0, "BC54", 0, -1},  {false, 0, "", 0, -1},
+      {true, 0, "", -1, -1},  // a new element may be a base element itself
+  };
+  for (const Case& c : cases) {
+    appState().newElementMode = c.newElement;
+    browseState().foundBaseElement = -1;
+    std::string text = c.text;
+    EXPECT_EQ(checkBaseName(static_cast<int16_t>(c.classIndex), text.data()), c.result) << c.text;
+    EXPECT_EQ(browseState().foundBaseElement, c.found) << c.text;
+  }
+}
+
+TEST_F(DataSheetTest, NewElementModeOpensTheEmptySheetAtOnce) {
+  AppState& app = appState();
+  app.newElementMode = true;
+  std::snprintf(app.nameMask.data(), app.nameMask.size(), "UJ1");
+  // The base name is left empty: a new base element, its sheet without values.
+  keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, kSnapKey, keys::kEsc, keys::kEsc});
+  runClassMenu();
+  const auto& s = shot(0);
+  EXPECT_EQ(s.at(0, 74, 4), "    ");  // no list, no count
+  EXPECT_EQ(sheet(s, 1, 1, 14), "Tipusszám :UJ1");
+  EXPECT_EQ(sheet(s, 4, 1, 2), "Uz");
+  EXPECT_EQ(sheet(s, 4, 11, 14), "              ");
+  EXPECT_EQ(sheet(s, 2, 12, 14), "              ");
+  EXPECT_NE(s.at(24, 0, 2), "S4");  // the modification modes push no sheet status
+  for (int i = 0; i <= screen::keyTables().hotkeyLast; ++i)
+    EXPECT_NE(screen::keyTables().hotkeyTable[i].key, kPrintSheetKey);
+}
+
 }  // namespace
 }  // namespace tevor::app
