@@ -127,3 +127,21 @@ TEST(CatalogueEdit, BuiltFromNothing) {
 
 }  // namespace
 }  // namespace tevor::store
+
+namespace tevor::store {
+namespace {
+
+TEST(CatalogueEdit, CopiesHaveTheirOwnBuffersAndMovesKeepTheTables) {
+  Catalogue original = sample();
+  const Catalogue copy = original;
+  EXPECT_NE(copy.elementNames[0].data(), original.elementNames[0].data());
+  original.sectionData[kSecNames][0] = 'X';  // BC547 becomes XC547 in the original only
+  EXPECT_EQ(copy.elementName(0), "BC547");
+  EXPECT_EQ(original.elementName(0), "XC547");
+  const Catalogue moved = std::move(original);
+  EXPECT_EQ(moved.elementName(0), "XC547");
+  EXPECT_EQ(moved.classTable[0].paramNames[0], "Uce");
+}
+
+}  // namespace
+}  // namespace tevor::store
