@@ -122,6 +122,35 @@ Json dumpCatalogue(const store::Catalogue& cat) {
   return doc;
 }
 
+DumpLimits dumpLimits(const store::Catalogue& cat) {
+  DumpLimits limits;
+  for (std::size_t c = 0; c < cat.classCount(); ++c) {
+    const store::ClassRecord& cls = cat.classTable[c];
+    const std::string where = "class \"" + utf8(cat.className(c)) + "\"";
+    for (std::size_t i = 0; i < cls.taken(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (cls.paramNames[i] == cls.paramNames[j]) {
+          limits.errors.push_back(where + " has two parameters named \"" + utf8(cls.paramNames[i]) +
+                                  "\", so its values cannot be written by parameter name");
+        }
+      }
+      if (!cls.isTextParameter(i) && cls.paramDecimals[i] > 6) {
+        limits.warnings.push_back(where + ": parameter \"" + utf8(cls.paramNames[i]) + "\" has " +
+                                  std::to_string(cls.paramDecimals[i]) +
+                                  " decimal places; its values are shown with six");
+      }
+    }
+  }
+  if (cat.sectionsPresent > store::kSectionsInUse) {
+    const int last = cat.sectionsPresent - 1;
+    limits.warnings.push_back((last == store::kSectionsInUse
+                                   ? std::string("section 21 carries")
+                                   : "sections 21 to " + std::to_string(last) + " carry") +
+                              " data tevor does not use; the JSON leaves it out");
+  }
+  return limits;
+}
+
 std::optional<std::size_t> findClass(const store::Catalogue& cat, const std::string& name) {
   const auto conv = platform::utf8ToCp437(name);
   if (conv.ok) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/store/catalogue.hpp"
 
@@ -12,6 +13,15 @@ namespace tevor::cat {
 
 // The whole catalogue; build of this JSON gives a catalogue with the same content.
 nlohmann::ordered_json dumpCatalogue(const store::Catalogue& catalogue);
+
+// What the JSON cannot state about a catalogue that loads: errors make the dump wrong (a class
+// with two parameters of one name, whose values are keyed by name), warnings are losses a build
+// of the dump would show (values of more than six decimal places, unused sections 21 to 23).
+struct DumpLimits {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+DumpLimits dumpLimits(const store::Catalogue& catalogue);
 
 // The class whose name is name (UTF-8; ASCII letters folded), or its number given as digits.
 std::optional<std::size_t> findClass(const store::Catalogue& catalogue, const std::string& name);

@@ -66,6 +66,10 @@ std::optional<tevor::store::Catalogue> load(const std::string& path) {
 int runDump(const std::string& input, const std::string& output) {
   const auto cat = load(input);
   if (!cat) return kBadData;
+  const auto limits = tevor::cat::dumpLimits(*cat);
+  for (const auto& w : limits.warnings) std::cerr << input << ": warning: " << w << '\n';
+  for (const auto& e : limits.errors) std::cerr << input << ": " << e << '\n';
+  if (!limits.errors.empty()) return kBadData;
   return writeOutput(output, tevor::cat::dumpCatalogue(*cat).dump(2) + "\n");
 }
 

@@ -180,6 +180,28 @@ TEST(Dump, StatesTheContentOfAFileAnotherWriterMade) {
             nlohmann::json::parse(kSampleContent));
 }
 
+TEST(DumpLimits, NameWhatTheJsonCannotState) {
+  auto sample =
+      store::loadCatalogue(std::string(TEVOR_SOURCE_DIR) + "/tests/app/store/fixtures/sample.dat");
+  ASSERT_TRUE(sample.ok()) << sample.message();
+  EXPECT_THAT(dumpLimits(sample.value()).warnings,
+              ::testing::ElementsAre(::testing::HasSubstr("section 21 carries data")));
+
+  const BuildOutcome out = buildFrom(minimalDocument());
+  store::Catalogue cat = parse(out.bytes);
+  EXPECT_THAT(dumpLimits(cat).errors, IsEmpty());
+  EXPECT_THAT(dumpLimits(cat).warnings, IsEmpty());
+  const std::string names("Pol\0Ic\0Pol\0", 12);
+  cat.sectionData[store::kSecParamNames].assign(names.begin(), names.end());
+  cat.sectionData[store::kSecDecimals][1] = 7;
+  cat.rebuildTables();
+  const DumpLimits limits = dumpLimits(cat);
+  EXPECT_THAT(limits.errors, ::testing::ElementsAre(::testing::HasSubstr(
+                                 "class \"Tranzisztor\" has two parameters named \"Pol\"")));
+  EXPECT_THAT(limits.warnings,
+              ::testing::ElementsAre(::testing::HasSubstr("\"Ic\" has 7 decimal places")));
+}
+
 TEST(Csv, WritesTheColumnsBuildReads) {
   const BuildOutcome out = buildFrom(minimalDocument());
   ASSERT_FALSE(out.bytes.empty());
