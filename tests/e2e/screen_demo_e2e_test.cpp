@@ -1,0 +1,192 @@
+// tevor-screen-demo in tmux at 80 x 25: keys sent with send-keys arrive as the right key codes,
+// the screen shows what the program drew (the recorded bytes replayed into libvterm agree), and
+// after the end, normal or by SIGTERM, the terminal is as before and standard error is readable.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/platform/terminal/vterm_screen.hpp"
+
+namespace {
+
+using tevor::testing::VtermScreen;
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool haveTmux() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+// A private tmux server with one 80 x 25 pane running the demo; the pane's bytes are recorded.
+class DemoInTmux {
+ public:
+  DemoInTmux() {
+    dir_ = fs::temp_directory_path() /
+           ("tevor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(dir_);
+    socket_ = dir_.filename().string();
+    const std::string pane =
+        tmux("wait-for go") + "; env -u COLORTERM -u NO_COLOR " TEVOR_SCREEN_DEMO " --pid-file " +
+        (dir_ / "pid").string() + " --stderr 'hiba a végén is olvasható'; echo $? > " +
+        (dir_ / "rc").string() + "; " + tmux("wait-for -S done") + "; sleep 60";
+    run("LC_ALL=C.UTF-8 " + tmux("new-session -d -x 80 -y 25 -s S " + quote(pane)));
+    run(tmux("pipe-pane -t S -O " + quote("cat > " + (dir_ / "out.bin").string())));
+    run(tmux("wait-for -S go"));
+  }
+  ~DemoInTmux() {
+    run(tmux("kill-server") + " 2>/dev/null");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string tmux(const std::string& args) const {
+    return "tmux -L " + socket_ + " -f /dev/null " + args;
+  }
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  std::string screen() const { return run(tmux("capture-pane -p -t S")); }
+  // Polls the pane until it shows text (up to 10 seconds).
+  bool waitFor(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // One key per call, then time for the program's Esc timeout.
+  void key(const std::string& name) const {
+    run(tmux("send-keys -t S " + name));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  void waitDone() const { run("timeout 20 " + tmux("wait-for done")); }
+  std::string flags() const {
+    return run(tmux("display -p -t S '#{alternate_on} #{cursor_flag} #{wrap_flag}'"));
+  }
+  int exitCode() const { return std::stoi(readFile(dir_ / "rc")); }
+  pid_t pid() const { return static_cast<pid_t>(std::stoi(readFile(dir_ / "pid"))); }
+  std::string recorded() const { return readFile(dir_ / "out.bin"); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path dir_;
+  std::string socket_;
+};
+
+// The text libvterm shows for the recorded bytes, row by row, trailing blanks dropped, as
+// capture-pane prints it.
+std::string replayed(const std::string& bytes) {
+  VtermScreen vt;
+  vt.write(bytes);
+  std::string text;
+  for (int r = 0; r < 25; ++r) {
+    std::string row = vt.rowText(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    text += row + "\n";
+  }
+  return text;
+}
+
+TEST(ScreenDemo, KeysScreenAndCleanEnd) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoInTmux demo;
+  ASSERT_TRUE(demo.waitFor("Billentyü: 0 ")) << demo.screen();
+  EXPECT_EQ(demo.flags(), "1 0 0\n") << "alternate screen, cursor hidden, no autowrap";
+
+  struct KeyRow {
+    const char* name;
+    int code;
+  };
+  const KeyRow rows[] = {
+      {"F1", 315},      {"F10", 324},      {"Home", 327},     {"End", 335},        {"DC", 339},
+      {"PageUp", 329},  {"PageDown", 337}, {"C-PageUp", 388}, {"C-PageDown", 374}, {"C-Left", 371},
+      {"C-Right", 372}, {"C-Home", 375},   {"BTab", 271},     {"BSpace", 8},       {"C-j", 10},
+      {"Up", 328},      {"a", 'a'},        {"M-k", 293},      {"Escape", 27},
+  };
+  for (const KeyRow& k : rows) {
+    demo.key(k.name);
+    EXPECT_TRUE(demo.waitFor("Billentyü: " + std::to_string(k.code) + " ")) << k.name;
+  }
+  // Ins toggles the Insert bit; F12 is a short Alt hold that types nothing.
+  demo.key("IC");
+  EXPECT_TRUE(demo.waitFor("Beszúrás")) << demo.screen();
+  demo.key("F12");
+  EXPECT_TRUE(demo.waitFor("Alt: fel (2)")) << demo.screen();  // M-k raised Alt once before
+  EXPECT_TRUE(demo.waitFor("Billentyü: 338 "));
+
+  demo.key("Enter");
+  ASSERT_TRUE(demo.waitFor("Ez egy üzenet.")) << demo.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The bytes written so far, replayed into a terminal emulator, give the same screen.
+  const std::string bytes = demo.recorded();
+  EXPECT_EQ(replayed(bytes), demo.screen());
+  VtermScreen vt;
+  vt.write(bytes);
+  EXPECT_TRUE(vt.altScreen());
+  // The help window under the message box: single frame, white on blue.
+  EXPECT_TRUE(vt.rowText(1).starts_with("  ┌───")) << vt.rowText(1);
+  const VTermScreenCell help = vt.cell(2, 5);
+  EXPECT_EQ(VtermScreen::colourIndex(help.fg), 7);
+  EXPECT_EQ(VtermScreen::colourIndex(help.bg), 4);
+  const VTermScreenCell keys = vt.cell(15, 6);  // the key window: bright white on red
+  EXPECT_EQ(VtermScreen::colourIndex(keys.fg), 15);
+  EXPECT_EQ(VtermScreen::colourIndex(keys.bg), 1);
+  // Control bytes as their glyphs.
+  EXPECT_TRUE(vt.rowText(10).starts_with("  │ ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►")) << vt.rowText(10);
+
+  demo.key("x");  // closes the message box
+  demo.key("M-x");
+  demo.waitDone();
+  EXPECT_EQ(demo.exitCode(), 0);
+  EXPECT_EQ(demo.flags(), "0 1 1\n") << "main screen, cursor visible, autowrap on";
+  const std::string after = demo.screen();
+  EXPECT_NE(after.find("hiba a végén is olvasható"), std::string::npos) << after;
+  VtermScreen end;
+  end.write(demo.recorded());
+  EXPECT_FALSE(end.altScreen());
+  EXPECT_TRUE(end.cursorVisible());
+}
+
+TEST(ScreenDemo, SigtermRestoresTheTerminal) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoInTmux demo;
+  ASSERT_TRUE(demo.waitFor("Billentyü: 0 ")) << demo.screen();
+  ASSERT_EQ(kill(demo.pid(), SIGTERM), 0);
+  demo.waitDone();
+  EXPECT_EQ(demo.exitCode(), 128 + SIGTERM);
+  EXPECT_EQ(demo.flags(), "0 1 1\n") << "main screen, cursor visible, autowrap on";
+  EXPECT_NE(demo.screen().find("hiba a végén is olvasható"), std::string::npos) << demo.screen();
+  VtermScreen end;
+  end.write(demo.recorded());
+  EXPECT_FALSE(end.altScreen());
+  EXPECT_TRUE(end.cursorVisible());
+}
+
+}  // namespace
