@@ -1,0 +1,49 @@
+// The comparison table: the marked rows of the element list, one line each, against the
+// parameters of the class and the package and pinout rows, paged by 16 lines and scrolled
+// sideways over a 224-column window buffer, with printing and a way back to the list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/browse/element_list.hpp"
+#include "app/state/app_state.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+
+namespace tevor::app {
+
+inline constexpr int kComparisonColumnWidth = 14;
+inline constexpr int kComparisonPageLines = 16;
+inline constexpr int kComparisonMaxColumns = 16;
+inline constexpr int kComparisonNameWidth = 15;
+inline constexpr int kComparisonFirstLine = 3;  // window row of the page's first line
+inline constexpr int kComparisonBottomLength = 79;
+
+struct ComparisonState {
+  // The element list position of each compared row (browseState().comparedRows holds the rows).
+  std::array<int16_t, kElementListCapacity> listPositions{};
+  int16_t count = 0;
+  int16_t columns = 0;
+  int16_t top = 0;     // first compared row of the page, a multiple of 16
+  int16_t cursor = 0;  // highlighted line of the page, 0-15
+  int16_t column = 1;  // highlighted column, 1 .. columns
+  std::array<char, kComparisonBottomLength + 1> bottomText{};
+  // Alt-P's handler (the printer check, which then prints); the comparison prints to the
+  // output directly when the program supplies none.
+  screen::HotkeyHandler printHandler = nullptr;
+};
+
+ComparisonState& comparisonState();
+void resetComparisonState();
+
+// The text of one line of the table for class c: header line 0 (short names) or 1 (units), or
+// the values of a compared row, each column 14 characters wide and cut to 14.
+std::string comparisonHeaderText(int c, int line);
+std::string comparisonRowText(int c, const ElementListEntry& entry);
+
+// Runs the table for the element list of class c. The last key stays in lastKey: F10 shows the
+// list again (also when the table could not be shown), any other key ends the list.
+void showComparison(int c);
+
+}  // namespace tevor::app

@@ -1,0 +1,119 @@
+// The search by name or mask and its loop over the classes.
+#include "app/browse/name_search.hpp"
+
+#include <string_view>
+
+#include "app/browse/element_list.hpp"
+#include "app/store/names.hpp"
+#include "platform/cp437.hpp"
+#include "platform/keys.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/screen/windows.hpp"
+#include "toolkit/widgets/line_editor.hpp"
+#include "toolkit/widgets/menu.hpp"
+#include "toolkit/widgets/pick_list.hpp"
+
+namespace tevor::app {
+
+using namespace platform::literals;
+namespace keys = platform::keys;
+
+namespace {
+
+constexpr int kMaskLength = 14;
+constexpr int kNameSection = 6;
+
+void capitalise(char* text) {
+  for (; *text != '\0'; ++text) *text = store::foldAscii(*text);
+}
+
+// Counts every class, disabling those without a match; true when some class matched, which
+// then is the class menu's current item.
+bool countClasses() {
+  AppState& s = appState();
+  const int classes = static_cast<int>(s.catalogue.classCount());
+  widgets::setCurrentItem(s.classMenu, static_cast<int16_t>(classes - 1));
+  screen::setBottomText(s.searchWindow, "Keresés"_cp.c_str());
+  bool found = false;
+  for (int i = 0; i < classes; ++i) {
+    screen::setWindowTitle(s.searchWindow, s.catalogue.classNames[i].data());
+    if (countMaskMatches(i) == 0) {
+      widgets::disableItem(s.classMenu, static_cast<int16_t>(i));
+    } else if (!found) {
+      widgets::setCurrentItem(s.classMenu, static_cast<int16_t>(i));
+      found = true;
+    }
+  }
+  screen::setBottomText(s.searchWindow, nullptr);
+  return found;
+}
+
+void enableAllClasses() {
+  const AppState& s = appState();
+  for (std::size_t i = 0; i < s.catalogue.classCount(); ++i) {
+    widgets::enableItem(s.classMenu, static_cast<int16_t>(i));
+  }
+}
+
+}  // namespace
+
+int countMaskMatches(int c) {
+  AppState& s = appState();
+  const int n = collectClassElements(c, std::string_view(s.nameMask.data()));
+  screen::activateWindow(s.searchWindow);
+  return n;
+}
+
+int16_t checkNewElementName(int16_t, char* text) {
+  const std::string_view t(text);
+  if (t.empty()) return 0;
+  const store::Catalogue& cat = appState().catalogue;
+  const auto taken = [&](std::string_view name) { return store::nameBeginsWith(name, t); };
+  bool exists = false;
+  for (std::string_view name : cat.elementNames) exists = exists || taken(name);
+  for (std::string_view name : cat.equivalentNames) exists = exists || taken(name);
+  if (!exists) return -1;
+  screen::showMessage(10, 20, "A név szerepel a katalógusban  !"_cp.c_str(),
+                      "Tovább bármi"_cp.c_str());
+  return 0;
+}
+
+void searchByName(MenuId menu) {
+  AppState& s = appState();
+  char* mask = s.nameMask.data();
+  screen::clearWindow(s.searchWindow, screen::ATTR_NORMAL);
+  screen::activateWindow(s.searchWindow);
+  widgets::blankText(mask, kMaskLength);
+  const widgets::FieldCheck check =
+      s.newElementMode ? widgets::FieldCheck(checkNewElementName) : widgets::FieldCheck{};
+  for (;;) {
+    const int16_t key =
+        widgets::editLine(s.searchWindow, 0, 1, kMaskLength, "Elem név/maszk: "_cp.c_str(), mask,
+                          s.colour(4), s.colour(7), check, kNameSection);
+    if (key != keys::kEnter) break;
+    capitalise(mask);
+    bool found = false;
+    if (!s.newElementMode) {
+      s.nameSearchActive = true;
+      found = countClasses();
+    }
+    if (found || s.newElementMode) {
+      widgets::menuDialog(widgets::MD_ACTIVATE, s.classMenu, 2);
+    } else {
+      screen::showMessage(
+          20, 30, "  A megadott névvel/maszkkal \nnem találtam megfelelö elemet !"_cp.c_str(),
+          "Tovább bármi..."_cp.c_str());
+    }
+    enableAllClasses();
+    screen::setWindowTitle(s.searchWindow, nullptr);
+    screen::activateWindow(widgets::menuWindow(menu));
+    screen::activateWindow(s.searchWindow);
+    s.nameSearchActive = false;
+  }
+  widgets::trimRight(mask);  // an editor left with Esc keeps its padding
+  screen::hideWindow(s.searchWindow);
+  widgets::setCurrentItem(s.classMenu, 0);
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,307 @@
+// The minimum/maximum form of the range search, its field check, key handler and handlers, the
+// criteria test and the gathering of the result into the element list.
+#include "app/browse/range_search.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/browse/browse_state.hpp"
+#include "app/browse/element_list.hpp"
+#include "app/store/names.hpp"
+#include "app/store/values.hpp"
+#include "platform/cp437.hpp"
+#include "platform/keys.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/status_line.hpp"
+#include "toolkit/screen/text_output.hpp"
+#include "toolkit/screen/windows.hpp"
+#include "toolkit/widgets/form.hpp"
+#include "toolkit/widgets/menu.hpp"
+
+namespace tevor::app {
+
+using namespace platform::literals;
+namespace keys = platform::keys;
+
+namespace {
+
+constexpr int kFormFields = 2 * store::kMaxParams;
+constexpr int kStatusRangeForm = 6;
+constexpr int kFirstParamRow = 2;
+constexpr int16_t kMinColumn = 15, kMaxColumn = 30, kUnitColumn = 45;
+
+std::unique_ptr<RangeSearchState>& instance() {
+  static std::unique_ptr<RangeSearchState> state = std::make_unique<RangeSearchState>();
+  return state;
+}
+
+const store::ClassRecord* classRecord(int c) {
+  const store::Catalogue& cat = appState().catalogue;
+  if (c < 0 || static_cast<std::size_t>(c) >= cat.classCount()) return nullptr;
+  return &cat.classTable[c];
+}
+
+// The parameters a range search looks at: the class's own, at most 12.
+int paramCount(const store::ClassRecord& cls) {
+  return static_cast<int>(std::min<std::size_t>(cls.taken(), store::kMaxParams));
+}
+
+void setText(RangeText& dest, std::string_view text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), kRangeTextLength);
+  std::copy_n(text.data(), n, dest.data());
+  dest[n] = '\0';
+}
+
+// A catalogue text as a terminated string for the window layer; the catalogue's strings are
+// terminated in their buffers, an absent one is "".
+const char* terminated(std::string_view text) {
+  return text.data() != nullptr ? text.data() : "";
+}
+
+// The message texts of a refused bound stay alive while their box is shown.
+void refuse(const std::string& text, const char* prompt) {
+  screen::showMessage(50, 10, text.c_str(), prompt);
+}
+
+bool hasNoValues(int i) {
+  return rangeSearchState().lower[i] == kNoLowerBound;
+}
+
+}  // namespace
+
+RangeSearchState& rangeSearchState() {
+  return *instance();
+}
+
+void resetRangeSearchState() {
+  instance() = std::make_unique<RangeSearchState>();
+}
+
+void scanClassBounds(int c) {
+  RangeSearchState& r = rangeSearchState();
+  r.lower.fill(kNoLowerBound);
+  r.upper.fill(kNoUpperBound);
+  const store::ClassRecord* cls = classRecord(c);
+  if (cls == nullptr) return;
+  const store::Catalogue& cat = appState().catalogue;
+  const int n = paramCount(*cls);
+  for (std::size_t e = 0; e < cat.elementCount(); ++e) {
+    if (cat.elementRecords[e].classIndex != c) continue;
+    for (int i = 0; i < n; ++i) {
+      if (cls->isTextParameter(i)) continue;
+      const int32_t v = cat.numericValue(cat.valueSlot(e, i));
+      if (v == store::NoValue) continue;
+      r.lower[i] = std::min(r.lower[i], v);
+      r.upper[i] = std::max(r.upper[i], v);
+    }
+  }
+}
+
+int16_t rangeMatches(int c, int e) {
+  const store::ClassRecord* cls = classRecord(c);
+  const store::Catalogue& cat = appState().catalogue;
+  if (cls == nullptr || e < 0 || static_cast<std::size_t>(e) >= cat.elementCount()) return 0;
+  const RangeSearchState& r = rangeSearchState();
+  const int n = paramCount(*cls);
+  for (int i = 0; i < n; ++i) {
+    const store::ValueSlot slot = cat.valueSlot(e, i);
+    if (cls->isTextParameter(i)) {
+      const std::string_view want(r.minText[i].data());
+      if (want.empty()) continue;
+      const std::optional<std::string_view> have = cat.textValue(slot);
+      if (!have) return 0;
+      if (have->size() == want.size() && !store::namesEqual(*have, want)) return 0;
+      continue;
+    }
+    const int32_t v = cat.numericValue(slot);
+    if (v == store::NoValue) continue;
+    if (v < r.lower[i] || v > r.upper[i]) return 0;
+  }
+  return 1;
+}
+
+int16_t checkRangeText(int16_t argument, char* text) {
+  const int c = argument / 256;
+  const int i = (argument % 256) / 2;
+  const bool isMinimum = argument % 2 == 0;
+  const store::ClassRecord* cls = classRecord(c);
+  if (cls == nullptr || i >= paramCount(*cls) || cls->isTextParameter(i)) return -1;
+
+  std::string typed(text);
+  const int16_t bad = store::checkNumberText(typed);
+  std::memcpy(text, typed.c_str(), typed.size() + 1);  // the blanks are removed in place
+  if (bad != -1) return bad;
+
+  const RangeSearchState& r = rangeSearchState();
+  const int8_t k = cls->paramDecimals[i];
+  // Compared as the stored value the bound will become (rounded to nearest), so the class's
+  // own smallest and largest values, as the form shows them, are always accepted.
+  const std::optional<int32_t> v = store::toStoredValue(typed, k);
+  const double x = store::parseScaledValue(typed, k);
+  if (!v ? x < 0 : *v < r.lower[i]) {
+    refuse(std::string("Minimális érték "_cp.view()) + store::formatScaledValue(r.lower[i], k),
+           "Tovább bármi ..."_cp.c_str());
+    return 0;
+  }
+  if (!v || *v > r.upper[i]) {
+    refuse(std::string(" Maximális érték  "_cp.view()) + store::formatScaledValue(r.upper[i], k),
+           "Tovább bármi ..."_cp.c_str());
+    return 0;
+  }
+  const RangeText& other = isMinimum ? r.maxText[i] : r.minText[i];
+  const std::optional<int32_t> w = store::toStoredValue(other.data(), k);
+  if (w && (isMinimum ? *v > *w : *v < *w)) {
+    refuse("Az adatok ellentmondanak !", "Tovább bármi !"_cp.c_str());
+    return 0;
+  }
+  return -1;
+}
+
+int16_t rangeFormKey(int16_t, KeyCode key) {
+  if (key == keys::kEsc) return widgets::FA_CANCEL;
+  RangeSearchState& r = rangeSearchState();
+  const store::ClassRecord* cls = classRecord(r.rangeClass);
+  if (cls == nullptr) return widgets::FA_DONE;
+  const int n = paramCount(*cls);
+  for (int i = 0; i < n; ++i) {
+    if (hasNoValues(i)) continue;
+    const int8_t k = cls->paramDecimals[i];
+    // The checks let only texts within the class's range through; a text they never saw
+    // (an untouched field) is the class's own bound.
+    if (auto v = store::toStoredValue(r.minText[i].data(), k)) r.lower[i] = *v;
+    if (auto v = store::toStoredValue(r.maxText[i].data(), k)) r.upper[i] = *v;
+  }
+  return widgets::FA_DONE;
+}
+
+namespace {
+
+void onEnterRangeForm(widgets::FormId) {
+  AppState& s = appState();
+  const char* name = widgets::itemText(s.classMenu, widgets::currentItem(s.classMenu));
+  screen::setWindowTitle(s.rangeWindow, name);
+  if (rangeSearchState().helpHandler != nullptr) {
+    screen::addHotkey(keys::kF9, rangeSearchState().helpHandler);
+  }
+  screen::pushStatus(s.statusTexts[kStatusRangeForm].c_str(), s.colour(1));
+}
+
+void onLeaveRangeForm(widgets::FormId) {
+  screen::popStatus();
+}
+
+void beforeRangeField(widgets::FormId, int16_t field, char*) {
+  const AppState& s = appState();
+  const store::ClassRecord* cls = classRecord(rangeSearchState().rangeClass);
+  const int p = field / 2;
+  if (cls == nullptr || p >= paramCount(*cls)) return;
+  screen::setWindowTitle(s.helpWindow, terminated(cls->paramTitles[p]));
+  screen::setWindowText(s.helpWindow, terminated(cls->paramHelps[p]));
+}
+
+// Writes the form's rows and fields for class c; the row of parameter i is 2 + i.
+void buildRangeForm(widgets::FormId form, int c, const store::ClassRecord& cls) {
+  const AppState& s = appState();
+  RangeSearchState& r = rangeSearchState();
+  const auto w = s.rangeWindow;
+  for (int i = 0; i < paramCount(cls); ++i) {
+    const auto row = static_cast<int16_t>(kFirstParamRow + i);
+    const int8_t k = cls.paramDecimals[i];
+    if (cls.isTextParameter(i)) {
+      r.minText[i][0] = '\0';
+      r.maxText[i][0] = '\0';
+    } else {
+      setText(r.minText[i], store::formatScaledValue(r.lower[i], k));
+      setText(r.maxText[i], store::formatScaledValue(r.upper[i], k));
+    }
+    screen::putTextAt(w, row, 0, terminated(cls.paramNames[i]), screen::ATTR_NORMAL);
+    const auto arg = static_cast<int16_t>(c * 256 + 2 * i);
+    const int16_t fmin =
+        widgets::addFormField(form, row, kMinColumn, kRangeTextLength, kRangeTextLength, "",
+                              r.minText[i].data(), checkRangeText, arg);
+    const int16_t fmax =
+        widgets::addFormField(form, row, kMaxColumn, kRangeTextLength, kRangeTextLength, "",
+                              r.maxText[i].data(), checkRangeText, static_cast<int16_t>(arg + 1));
+    if (cls.isTextParameter(i)) {
+      widgets::disableFormField(form, fmax);  // one criterion, in the minimum field
+    } else {
+      // A parameter no element has a value for gives no bound; its fields are shown but cannot
+      // be typed in, so they never hold the user in the form.
+      if (hasNoValues(i)) {
+        widgets::disableFormField(form, fmin);
+        widgets::disableFormField(form, fmax);
+      }
+      screen::putTextAt(w, row, kUnitColumn, terminated(cls.paramUnits[i]), screen::ATTR_NORMAL);
+    }
+    widgets::drawFormField(form, fmin);
+    widgets::drawFormField(form, fmax);
+  }
+}
+
+// Fills the element list with the elements of class c that match, then the equivalent types
+// whose base element matches, sorted; returns the count.
+int gatherMatches(int c) {
+  const store::Catalogue& cat = appState().catalogue;
+  int rows = 0;
+  for (std::size_t e = 0; e < cat.elementCount() && rows < kElementListCapacity; ++e) {
+    if (cat.elementRecords[e].classIndex == c && rangeMatches(c, static_cast<int>(e))) {
+      addListEntry(rows++, static_cast<int>(e), false);
+    }
+  }
+  for (std::size_t j = 0; j < cat.equivalentCount() && rows < kElementListCapacity; ++j) {
+    const store::EquivalentRecord& q = cat.equivalentRecords[j];
+    if (q.classIndex == c && rangeMatches(c, q.baseElement)) {
+      addListEntry(rows++, static_cast<int>(j), true);
+    }
+  }
+  sortElementList(rows);
+  return rows;
+}
+
+}  // namespace
+
+int16_t searchByRanges(int c) {
+  AppState& s = appState();
+  RangeSearchState& r = rangeSearchState();
+  const store::ClassRecord* cls = classRecord(c);
+  if (cls == nullptr) return 0;
+  r.rangeClass = static_cast<int16_t>(c);
+  scanClassBounds(c);
+
+  const widgets::FormId form = widgets::createForm(kFormFields, rangeFormKey, onEnterRangeForm,
+                                                   onLeaveRangeForm, beforeRangeField, nullptr);
+  screen::removeHotkey(keys::kF9);
+  screen::hideWindow(widgets::menuWindow(s.classMenu));
+  screen::activateWindow(s.rangeWindow);
+  screen::putTextAt(s.rangeWindow, 1, 15, "minimum      maximum", screen::ATTR_NORMAL);
+  int16_t end = keys::kEnter;
+  if (form >= 0) {
+    buildRangeForm(form, c, *cls);
+    end = widgets::runForm(form);
+    // A form without a field to type in is confirmed as it stands.
+    if (end == widgets::FE_BADSTART) {
+      rangeFormKey(form, keys::kEnter);
+      end = keys::kEnter;
+    }
+    widgets::destroyForm(form);
+  }
+  screen::clearWindow(s.rangeWindow, screen::ATTR_NORMAL);
+  screen::hideWindow(s.rangeWindow);
+  if (form < 0 || end == keys::kEsc) return -1;
+  return static_cast<int16_t>(gatherMatches(c));
+}
+
+void rangeSearchEntry(MenuId menu) {
+  AppState& s = appState();
+  s.rangeSearchActive = true;
+  widgets::menuDialog(widgets::MD_ACTIVATE, s.classMenu, 2);
+  s.lastKey = screen::getKey();
+  screen::activateWindow(widgets::menuWindow(menu));
+  s.rangeSearchActive = false;
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,59 @@
+// The search by parameter ranges: a minimum/maximum form over the numeric parameters of a class,
+// filled with the class's smallest and largest values, a text criterion for text parameters,
+// and the gathering of the elements and equivalent types that satisfy every criterion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/state/app_state.hpp"
+#include "app/store/catalogue.hpp"
+#include "toolkit/screen/key_dispatch.hpp"
+
+namespace tevor::app {
+
+inline constexpr int kRangeTextLength = 14;
+inline constexpr int32_t kNoLowerBound = 0x7FFFFFFF;   // no element of the class has a value
+inline constexpr int32_t kNoUpperBound = -0x7FFFFFFF;  // 0x80000001
+
+using RangeText = std::array<char, kRangeTextLength + 1>;
+
+// The criteria of the last range search; they stay after the search, the next one resets them.
+struct RangeSearchState {
+  std::array<int32_t, store::kMaxParams> lower{};
+  std::array<int32_t, store::kMaxParams> upper{};
+  std::array<RangeText, store::kMaxParams> minText{};  // a text parameter's criterion
+  std::array<RangeText, store::kMaxParams> maxText{};
+  int16_t rangeClass = 0;
+  // F9's handler during the form (the help window's scrolling), supplied by the program.
+  screen::HotkeyHandler helpHandler = nullptr;
+};
+
+RangeSearchState& rangeSearchState();
+void resetRangeSearchState();
+
+// Sets every bound to its mark and scans the elements of class c (not the equivalent types)
+// for the smallest and largest stored value of each numeric parameter.
+void scanClassBounds(int c);
+
+// Shows the minimum/maximum form for class c and, once confirmed, fills the element list with
+// the matching elements and equivalent types. The row count (0 to 1500), or -1 after Esc.
+int16_t searchByRanges(int c);
+
+// The form's field check: argument = class * 256 + 2 * i (+ 1 for the maximum field of
+// parameter i). -1 accepts; otherwise the cursor position, after a message saying why.
+int16_t checkRangeText(int16_t argument, char* text);
+
+// Esc cancels (FA_CANCEL); any other key that leads out of the form converts the texts into
+// bounds, rounded to the nearest stored value, and confirms (FA_DONE).
+int16_t rangeFormKey(int16_t form, KeyCode key);
+
+// 1 when element e of class c satisfies every criterion of the last search, else 0. Missing
+// values never exclude; a text criterion excludes only a different text of its own length.
+int16_t rangeMatches(int c, int e);
+
+// "Adatok szerint": runs the class menu with rangeSearchActive set, so that choosing a class
+// runs the range search through the class menu's select handler.
+void rangeSearchEntry(MenuId menu);
+
+}  // namespace tevor::app

@@ -1,0 +1,158 @@
+// The search by name or mask on the headless screen: which classes stay selectable for a mask,
+// the element list a chosen class gets, the message when nothing matches, the mask shown again
+// in capitals, and the new-name check of newElementMode.
+#include "app/browse/name_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search_screen_fixture.hpp"
+#include "toolkit/widgets/pick_list.hpp"
+
+namespace tevor::app {
+namespace {
+
+using testing::cp;
+namespace keys = platform::keys;
+
+class NameSearchTest : public testing::SearchScreenTest {
+ protected:
+  void SetUp() override {
+    SearchScreenTest::SetUp();
+    install(testing::sampleSpec());
+    // Choosing a class records which classes were selectable and gathers the list with the
+    // mask, as the element list does while a name search runs.
+    widgets::setMenuSelectHandler(
+        appState().classMenu, [this](widgets::MenuId m, int16_t item, widgets::KeyCode) {
+          chosen = item;
+          enabled.clear();
+          for (int i = 0; i < static_cast<int>(appState().catalogue.classCount()); ++i) {
+            if (!(widgets::itemState(m, static_cast<int16_t>(i)) & widgets::IS_DISABLED))
+              enabled.push_back(i);
+          }
+          names.clear();
+          const int n = collectClassElements(item, appState().nameMask.data());
+          for (int r = 0; r < n; ++r) names.emplace_back(listRow(r)->name);
+          return int16_t{2};
+        });
+  }
+
+  int chosen = -1;
+  std::vector<int> enabled;
+  std::vector<std::string> names;
+};
+
+TEST_F(NameSearchTest, MaskLeavesOnlyClassesWithMatchesSelectable) {
+  struct Case {
+    const char* typed;
+    std::vector<int> enabled;
+    int firstMatch;  // the class menu starts on it
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"bc5", {0}, 0, {"BC547", "BC557"}},  // letters folded; a mask matches what begins with it
+      {"B?5*", {0}, 0, {"BC547", "BC557"}},
+      {"BC547*", {0}, 0, {"BC547"}},
+      {"?C", {0}, 0, {"BC107", "BC547", "BC557", "KC507", "bc108"}},  // not the name C
+      {"1n", {1}, 1, {"1N4148", "1N914"}},                            // an equivalent too
+      {"zp", {2}, 2, {"ZPD12", "ZPD3V3", "ZPY5V1"}},
+      {"  ", {0, 1, 2}, 0, {"BC107", "BC547", "BC557", "KC507", "bc108"}},  // the empty class not
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    chosen = -1;
+    std::vector<uint16_t> typed = text(c.typed);
+    typed.push_back(keys::kEnter);
+    script({typed, {keys::kEnter}, {keys::kEsc}});
+    searchByName(appState().searchMenu);
+    EXPECT_EQ(chosen, c.firstMatch);
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(names, c.names);
+    EXPECT_FALSE(appState().nameSearchActive);
+    // Every class is selectable again, and the menu is back on class 0.
+    for (int i = 0; i < 4; ++i)
+      EXPECT_FALSE(widgets::itemState(appState().classMenu, static_cast<int16_t>(i)) &
+                   widgets::IS_DISABLED);
+    EXPECT_EQ(widgets::currentItem(appState().classMenu), 0);
+    EXPECT_FALSE(screen::isWindowShown(appState().searchWindow));
+  }
+}
+
+TEST_F(NameSearchTest, ClassDisabledForOneSearchIsChosenInTheNext) {
+  script({text("1N\r"), {keys::kUp, keys::kEnter}, {keys::kEsc}});
+  searchByName(appState().searchMenu);
+  // Up from the diodes cannot land on the disabled transistors.
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(enabled, (std::vector<int>{1}));
+
+  script({text("BC\r"), {keys::kEnter}, {keys::kEsc}});
+  searchByName(appState().searchMenu);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(enabled, (std::vector<int>{0}));
+}
+
+TEST_F(NameSearchTest, NoMatchShowsTheMessageAndTheMaskAgainInCapitals) {
+  // Step 1 answers the message; at step 2 the editor shows the mask again.
+  script({text("xq5\r"), {keys::kSpace}, {keys::kEsc}});
+  searchByName(appState().searchMenu);
+  EXPECT_EQ(chosen, -1);
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_NE(shot(1).find("  A megadott névvel/maszkkal"), std::string::npos) << shot(1);
+  EXPECT_NE(shot(1).find("nem találtam megfelelö elemet !"), std::string::npos);
+  EXPECT_NE(shot(1).find("Tovább bármi..."), std::string::npos);
+  // The search window (screen rows 10-12, columns 40-75) holds the editor on its row 0.
+  EXPECT_NE(shotRow(2, 11).find("Elem név/maszk: XQ5"), std::string::npos) << shotRow(2, 11);
+  EXPECT_EQ(shot(2).find("nem találtam"), std::string::npos);
+  EXPECT_EQ(std::string(appState().nameMask.data()), "XQ5");
+}
+
+TEST_F(NameSearchTest, EscInTheEditorEndsTheSearch) {
+  script({text("bc"), {keys::kEsc}});
+  searchByName(appState().searchMenu);
+  EXPECT_EQ(chosen, -1);
+  EXPECT_FALSE(screen::isWindowShown(appState().searchWindow));
+}
+
+TEST_F(NameSearchTest, NewElementNameMustNotBeginAnExistingName) {
+  struct Case {
+    const char* name;
+    int16_t result;
+  };
+  const Case cases[] = {
+      {"", 0},        {"bc5", 0},    // the beginning of BC547, in another letter case
+      {"BC547", 0},   {"kc507", 0},  // an exact name; an equivalent type's name
+      {"BC5470", -1}, {"TIP31", -1},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.name;
+    EXPECT_EQ(checkNewElementName(6, t.data()), c.result) << c.name;
+  }
+  // The refusal is explained; the box waits for a key.
+  script({{}, {keys::kSpace}});
+  std::string t = "BC5";
+  checkNewElementName(6, t.data());
+  ASSERT_FALSE(shots.empty());
+  EXPECT_NE(shot(1).find("A név szerepel a katalógusban  !"), std::string::npos);
+}
+
+TEST_F(NameSearchTest, NewElementModeKeepsTheUserInTheEditorUntilTheNameIsNew) {
+  appState().newElementMode = true;
+  // BC5 is refused (message answered with Space), then a new name is typed and the class menu
+  // is run for it without counting: every class is selectable.
+  script({text("bc5\r"),
+          {keys::kSpace},
+          {keys::kCtrlBackspace},
+          text("tip31\r"),
+          {keys::kEnter},
+          {keys::kEsc}});
+  searchByName(appState().modifyMenu);
+  EXPECT_NE(shot(1).find("A név szerepel a katalógusban  !"), std::string::npos);
+  EXPECT_EQ(std::string(appState().nameMask.data()), "TIP31");
+  EXPECT_EQ(enabled, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(appState().nameSearchActive);
+}
+
+}  // namespace
+}  // namespace tevor::app
