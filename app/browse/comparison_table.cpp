@@ -250,8 +250,9 @@ void showComparison(int c) {
   t.columns = static_cast<int16_t>(columnsOf(c));
 
   screen::pushStatus(s.statusTexts[kStatusComparison].c_str(), s.colour(1));
-  screen::addHotkey(kPrintComparisonKey,
-                    t.printHandler != nullptr ? t.printHandler : printDirectly);
+  // Alt-P runs the printer check, which then prints; without one the table prints directly.
+  const screen::HotkeyHandler print = browseState().printHandler;
+  screen::addHotkey(kPrintComparisonKey, print != nullptr ? print : printDirectly);
   screen::activateWindow(s.dataSheetWindow);
   screen::activateWindow(s.comparisonWindow);
   screen::addMacro(keys::kEnter, kEnterMacro);

@@ -9,7 +9,6 @@
 
 #include "app/browse/element_list.hpp"
 #include "app/state/app_state.hpp"
-#include "toolkit/screen/key_dispatch.hpp"
 
 namespace tevor::app {
 
@@ -29,9 +28,6 @@ struct ComparisonState {
   int16_t cursor = 0;  // highlighted line of the page, 0-15
   int16_t column = 1;  // highlighted column, 1 .. columns
   std::array<char, kComparisonBottomLength + 1> bottomText{};
-  // Alt-P's handler (the printer check, which then prints); the comparison prints to the
-  // output directly when the program supplies none.
-  screen::HotkeyHandler printHandler = nullptr;
 };
 
 ComparisonState& comparisonState();

@@ -3,7 +3,11 @@
 
 #include <string_view>
 
+#include "app/browse/browse_state.hpp"
+#include "app/browse/class_elements.hpp"
+#include "app/browse/comparison_table.hpp"
 #include "app/browse/element_list.hpp"
+#include "app/browse/range_search.hpp"
 #include "app/store/names.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
@@ -60,9 +64,13 @@ void enableAllClasses() {
 
 int countMaskMatches(int c) {
   AppState& s = appState();
-  const int n = collectClassElements(c, std::string_view(s.nameMask.data()));
-  screen::activateWindow(s.searchWindow);
-  return n;
+  return showClassElements(s.classMenu, static_cast<int16_t>(c), kCountOnlyKey);
+}
+
+void installSearchHandlers() {
+  BrowseState& bs = browseState();
+  bs.comparisonHandler = showComparison;
+  bs.rangeSearchHandler = searchByRanges;
 }
 
 int16_t checkNewElementName(int16_t, char* text) {

@@ -14,8 +14,13 @@ namespace tevor::app {
 // mask in capitals, until the editor is left with a key other than Enter.
 void searchByName(MenuId menu);
 
-// How many names of class c match the mask in nameMask; the element list holds them after.
+// How many names of class c match the mask in nameMask (the class menu's select handler in its
+// count-only mode); the element list holds them after.
 int countMaskMatches(int c);
+
+// Makes F10 in the element list open the comparison table and a class chosen during
+// "Adatok szerint" run the range search form. The program calls it once at start-up.
+void installSearchHandlers();
 
 // The check of a new element's name in newElementMode: -1 accepts, 0 refuses an empty name or
 // one that an element or equivalent type name begins with (ASCII letters folded).

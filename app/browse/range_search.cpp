@@ -10,6 +10,7 @@
 
 #include "app/browse/browse_state.hpp"
 #include "app/browse/element_list.hpp"
+#include "app/browse/help_window.hpp"
 #include "app/store/names.hpp"
 #include "app/store/values.hpp"
 #include "platform/cp437.hpp"
@@ -54,12 +55,6 @@ void setText(RangeText& dest, std::string_view text) {
   const std::size_t n = std::min<std::size_t>(text.size(), kRangeTextLength);
   std::copy_n(text.data(), n, dest.data());
   dest[n] = '\0';
-}
-
-// A catalogue text as a terminated string for the window layer; the catalogue's strings are
-// terminated in their buffers, an absent one is "".
-const char* terminated(std::string_view text) {
-  return text.data() != nullptr ? text.data() : "";
 }
 
 // The message texts of a refused bound stay alive while their box is shown.
@@ -184,9 +179,7 @@ void onEnterRangeForm(widgets::FormId) {
   AppState& s = appState();
   const char* name = widgets::itemText(s.classMenu, widgets::currentItem(s.classMenu));
   screen::setWindowTitle(s.rangeWindow, name);
-  if (rangeSearchState().helpHandler != nullptr) {
-    screen::addHotkey(keys::kF9, rangeSearchState().helpHandler);
-  }
+  screen::addHotkey(keys::kF9, helpScrollHandler);
   screen::pushStatus(s.statusTexts[kStatusRangeForm].c_str(), s.colour(1));
 }
 
@@ -199,8 +192,8 @@ void beforeRangeField(widgets::FormId, int16_t field, char*) {
   const store::ClassRecord* cls = classRecord(rangeSearchState().rangeClass);
   const int p = field / 2;
   if (cls == nullptr || p >= paramCount(*cls)) return;
-  screen::setWindowTitle(s.helpWindow, terminated(cls->paramTitles[p]));
-  screen::setWindowText(s.helpWindow, terminated(cls->paramHelps[p]));
+  screen::setWindowTitle(s.helpWindow, catalogueText(cls->paramTitles[p]));
+  screen::setWindowText(s.helpWindow, catalogueText(cls->paramHelps[p]));
 }
 
 // Writes the form's rows and fields for class c; the row of parameter i is 2 + i.
@@ -218,7 +211,7 @@ void buildRangeForm(widgets::FormId form, int c, const store::ClassRecord& cls) 
       setText(r.minText[i], store::formatScaledValue(r.lower[i], k));
       setText(r.maxText[i], store::formatScaledValue(r.upper[i], k));
     }
-    screen::putTextAt(w, row, 0, terminated(cls.paramNames[i]), screen::ATTR_NORMAL);
+    screen::putTextAt(w, row, 0, catalogueText(cls.paramNames[i]), screen::ATTR_NORMAL);
     const auto arg = static_cast<int16_t>(c * 256 + 2 * i);
     const int16_t fmin =
         widgets::addFormField(form, row, kMinColumn, kRangeTextLength, kRangeTextLength, "",
@@ -235,7 +228,7 @@ void buildRangeForm(widgets::FormId form, int c, const store::ClassRecord& cls) 
         widgets::disableFormField(form, fmin);
         widgets::disableFormField(form, fmax);
       }
-      screen::putTextAt(w, row, kUnitColumn, terminated(cls.paramUnits[i]), screen::ATTR_NORMAL);
+      screen::putTextAt(w, row, kUnitColumn, catalogueText(cls.paramUnits[i]), screen::ATTR_NORMAL);
     }
     widgets::drawFormField(form, fmin);
     widgets::drawFormField(form, fmax);

@@ -8,7 +8,6 @@
 
 #include "app/state/app_state.hpp"
 #include "app/store/catalogue.hpp"
-#include "toolkit/screen/key_dispatch.hpp"
 
 namespace tevor::app {
 
@@ -25,8 +24,6 @@ struct RangeSearchState {
   std::array<RangeText, store::kMaxParams> minText{};  // a text parameter's criterion
   std::array<RangeText, store::kMaxParams> maxText{};
   int16_t rangeClass = 0;
-  // F9's handler during the form (the help window's scrolling), supplied by the program.
-  screen::HotkeyHandler helpHandler = nullptr;
 };
 
 RangeSearchState& rangeSearchState();

@@ -22,20 +22,20 @@ class NameSearchTest : public testing::SearchScreenTest {
   void SetUp() override {
     SearchScreenTest::SetUp();
     install(testing::sampleSpec());
-    // Choosing a class records which classes were selectable and gathers the list with the
-    // mask, as the element list does while a name search runs.
+    // Choosing a class records which classes were selectable, then shows its element list.
     widgets::setMenuSelectHandler(
-        appState().classMenu, [this](widgets::MenuId m, int16_t item, widgets::KeyCode) {
+        appState().classMenu, [this](widgets::MenuId m, int16_t item, widgets::KeyCode key) {
           chosen = item;
           enabled.clear();
           for (int i = 0; i < static_cast<int>(appState().catalogue.classCount()); ++i) {
             if (!(widgets::itemState(m, static_cast<int16_t>(i)) & widgets::IS_DISABLED))
               enabled.push_back(i);
           }
+          const int16_t result = showClassElements(m, item, key);
           names.clear();
-          const int n = collectClassElements(item, appState().nameMask.data());
-          for (int r = 0; r < n; ++r) names.emplace_back(listRow(r)->name);
-          return int16_t{2};
+          for (int r = 0; r < browseState().elementList.count; ++r)
+            names.emplace_back(listRow(r)->name);
+          return result;
         });
   }
 
@@ -65,8 +65,14 @@ TEST_F(NameSearchTest, MaskLeavesOnlyClassesWithMatchesSelectable) {
     chosen = -1;
     std::vector<uint16_t> typed = text(c.typed);
     typed.push_back(keys::kEnter);
-    script({typed, {keys::kEnter}, {keys::kEsc}});
+    // Enter opens the first selectable class's list; Esc ends the list, then the class menu.
+    script({typed, {keys::kEnter}, {keys::kEsc}, {keys::kEsc}});
     searchByName(appState().searchMenu);
+    ASSERT_GE(shots.size(), 2u);
+    // The list (framed from screen row 2, column 1) shows the names and the count on row 0.
+    for (const std::string& name : c.names)
+      EXPECT_NE(shot(2).find(name), std::string::npos) << name;
+    EXPECT_NE(shotRow(2, 0).find(std::to_string(c.names.size())), std::string::npos);
     EXPECT_EQ(chosen, c.firstMatch);
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(names, c.names);
@@ -81,13 +87,13 @@ TEST_F(NameSearchTest, MaskLeavesOnlyClassesWithMatchesSelectable) {
 }
 
 TEST_F(NameSearchTest, ClassDisabledForOneSearchIsChosenInTheNext) {
-  script({text("1N\r"), {keys::kUp, keys::kEnter}, {keys::kEsc}});
+  script({text("1N\r"), {keys::kUp, keys::kEnter}, {keys::kEsc}, {keys::kEsc}});
   searchByName(appState().searchMenu);
   // Up from the diodes cannot land on the disabled transistors.
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(enabled, (std::vector<int>{1}));
 
-  script({text("BC\r"), {keys::kEnter}, {keys::kEsc}});
+  script({text("BC\r"), {keys::kEnter}, {keys::kEsc}, {keys::kEsc}});
   searchByName(appState().searchMenu);
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(enabled, (std::vector<int>{0}));
