@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/browse/browse_state.hpp"
+#include "app/browse/compared_rows.hpp"
 #include "app/browse/printing.hpp"
+#include "app/browse/status_entries.hpp"
 #include "app/store/values.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
@@ -183,21 +185,16 @@ bool isArrow(KeyCode key) {
   return key == keys::kUp || key == keys::kDown || key == keys::kLeft || key == keys::kRight;
 }
 
-// Collects the marked rows of the element list; their count.
+// Collects the marked rows of the element list and the list position of each (the compared
+// rows are in list order, so one pass over the list finds them); their count.
 int collectMarkedRows() {
-  BrowseState& bs = browseState();
+  const BrowseState& bs = browseState();
   ComparisonState& t = comparisonState();
-  int count = 0;
-  for (int16_t item = widgets::firstMarkedItem(bs.elementListMenu);
-       item >= 0 && count < kElementListCapacity; item = widgets::nextMarkedItem()) {
-    const ElementListEntry* entry = listRow(item);
-    if (entry == nullptr) continue;
-    bs.comparedRows[count] = entry;
-    t.listPositions[count] = item;
-    ++count;
+  const int count = collectComparedRows(bs.elementListMenu);
+  int k = 0;
+  for (int i = 0; i < bs.elementList.count && k < count; ++i) {
+    if (listRow(i) == bs.comparedRows[k]) t.listPositions[k++] = static_cast<int16_t>(i);
   }
-  bs.comparedRows[count] = nullptr;
-  bs.comparedCount = static_cast<int16_t>(count);
   t.count = static_cast<int16_t>(count);
   return count;
 }
@@ -249,7 +246,7 @@ void showComparison(int c) {
   browseState().listClass = static_cast<int16_t>(c);
   t.columns = static_cast<int16_t>(columnsOf(c));
 
-  screen::pushStatus(s.statusTexts[kStatusComparison].c_str(), s.colour(1));
+  const bool pushed = pushStatusEntry(kStatusComparison);
   // Alt-P runs the printer check, which then prints; without one the table prints directly.
   const screen::HotkeyHandler print = browseState().printHandler;
   screen::addHotkey(kPrintComparisonKey, print != nullptr ? print : printDirectly);
@@ -285,7 +282,7 @@ void showComparison(int c) {
   screen::hideWindow(s.dataSheetWindow);
   screen::hideWindow(s.comparisonWindow);
   screen::removeHotkey(kPrintComparisonKey);
-  screen::popStatus();
+  popStatusEntry(pushed);
 }
 
 }  // namespace tevor::app

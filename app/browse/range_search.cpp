@@ -11,6 +11,7 @@
 #include "app/browse/browse_state.hpp"
 #include "app/browse/element_list.hpp"
 #include "app/browse/help_window.hpp"
+#include "app/browse/status_entries.hpp"
 #include "app/store/names.hpp"
 #include "app/store/values.hpp"
 #include "platform/cp437.hpp"
@@ -180,11 +181,11 @@ void onEnterRangeForm(widgets::FormId) {
   const char* name = widgets::itemText(s.classMenu, widgets::currentItem(s.classMenu));
   screen::setWindowTitle(s.rangeWindow, name);
   screen::addHotkey(keys::kF9, helpScrollHandler);
-  screen::pushStatus(s.statusTexts[kStatusRangeForm].c_str(), s.colour(1));
+  rangeSearchState().statusPushed = pushStatusEntry(kStatusRangeForm);
 }
 
 void onLeaveRangeForm(widgets::FormId) {
-  screen::popStatus();
+  popStatusEntry(rangeSearchState().statusPushed);
 }
 
 void beforeRangeField(widgets::FormId, int16_t field, char*) {

@@ -24,6 +24,7 @@ struct RangeSearchState {
   std::array<RangeText, store::kMaxParams> minText{};  // a text parameter's criterion
   std::array<RangeText, store::kMaxParams> maxText{};
   int16_t rangeClass = 0;
+  bool statusPushed = false;  // the form's status text, popped when the form ends
 };
 
 RangeSearchState& rangeSearchState();
