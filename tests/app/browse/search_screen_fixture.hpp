@@ -79,7 +79,15 @@ class SearchScreenTest : public ::testing::Test {
     s.helpWindow = makeWindow(0x1A, 7, 35, 21, 78, true, 25, 0);
     s.searchWindow = makeWindow(0x02, 10, 40, 12, 75, true, 0, 0);
     s.rangeWindow = makeWindow(0x02, 7, 1, 22, 52, true, 0, 0);
-    ASSERT_GE(createClassMenu(), 0);
+    // The class menu as the main screen makes it, with browsing's handlers.
+    classItems.clear();
+    for (std::string_view name : s.catalogue.classNames) classItems.push_back(name.data());
+    classItems.push_back(nullptr);
+    s.classMenu = widgets::createPullDownEx(2, 1, static_cast<int16_t>(classItems.size() + 1),
+                                            nullptr, screen::kFrameSingle, screen::kFrameDouble,
+                                            0x16, classItems.data());
+    ASSERT_GE(s.classMenu, 0);
+    installClassMenuHandlers(s.classMenu);
     installSearchHandlers();
   }
 
@@ -111,6 +119,7 @@ class SearchScreenTest : public ::testing::Test {
   std::vector<std::vector<uint16_t>> steps;
   std::size_t next = 0;
   std::vector<std::string> shots;
+  std::vector<const char*> classItems;
 
  private:
   static screen::WindowId makeWindow(uint16_t flags, int top, int left, int bottom, int right,
