@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/store/catalogue.hpp"
 #include "platform/keys.hpp"
@@ -32,7 +33,11 @@ struct AppState {
   std::string outputPath = "LPT1";
   bool outputGiven = false;  // a second argument chose the output (kept across a restart)
   int16_t printerNumber = 0;
+  std::string printerDevice;  // the device of an LPTn output, opened at the first print job
   std::FILE* outputStream = nullptr;
+  // Writes the data sheet (key 16) or the comparison (any other key) to outputStream; the
+  // shell installs the browsing's printing here, and its printer check calls it.
+  void (*printJob)(KeyCode key) = nullptr;
 
   // The colour file's ten attributes and the eleven coloured status texts.
   std::array<uint16_t, kColourEntries> colourScheme{};
@@ -55,8 +60,19 @@ struct AppState {
   MenuId modifyMenu = -1;
   MenuId infoMenu = -1;
 
+  // Menu texts that must live as long as the menus: the class names, each ended by 0, and the
+  // pointer table over them ended by null.
+  std::vector<std::string> classMenuTexts;
+  std::vector<const char*> classMenuItems;
+
+  // Menu bar activation: the bar was turned on by Alt, and a pull-down has been opened since.
+  bool menuBarActive = false;
+  bool pullDownOpen = false;
+
   // Text files.
   std::string usageGuidePath;  // "info.txt" as found
+  std::string usageGuideText;  // its text as read at start-up (text mode)
+  bool usageGuideFound = false;
   int usageLineCount = 0;
 
   // Dialogue state.

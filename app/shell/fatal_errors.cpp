@@ -1,0 +1,53 @@
+// Fatal messages and the I/O error question.
+#include "app/shell/fatal_errors.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "app/shell/exit_restart.hpp"
+#include "platform/cp437.hpp"
+#include "toolkit/screen/message_box.hpp"
+
+namespace tevor::app {
+
+using platform::literals::operator""_cp;
+
+void writeErrorLine(std::string_view cp437) {
+  const std::string line = platform::cp437ToUtf8(cp437) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void fatalMessage(const char* text) {
+  writeErrorLine(text);
+  screen::showMessage(15, 20, text, " KILÉPÉS bármely gomb "_cp.c_str());
+  endProgram(1);
+}
+
+std::string criticalErrorText(int16_t deviceError, int errorCode) {
+  std::string t = "Meghajtó hiba kód: "_cp.c_str();
+  t += std::to_string(deviceError);
+  t += "\nDos hiba kód :"_cp.c_str();
+  t += std::to_string(errorCode);
+  t += "\n(R)etry, (F)ail, (Q)uit ? ";
+  return t;
+}
+
+platform::IoErrorAnswer criticalErrorHandler(int16_t deviceError, int errorCode) {
+  static constexpr screen::KeyCode kAnswers[] = {'R', 'r', 'F', 'f', 'Q', 'q', 0};
+  const std::string text = criticalErrorText(deviceError, errorCode);
+  const int16_t key = screen::messageBox(15, 20, text.c_str(), nullptr, kAnswers);
+  switch (key) {
+    case 'R':
+    case 'r':
+      return platform::IoErrorAnswer::kRetry;
+    case 'Q':
+    case 'q':
+      writeErrorLine(text.substr(0, text.rfind('\n')));
+      endProgram(1);
+    default:
+      return platform::IoErrorAnswer::kFail;
+  }
+}
+
+}  // namespace tevor::app

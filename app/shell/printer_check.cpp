@@ -1,0 +1,65 @@
+// Printer check and print.
+#include "app/shell/printer_check.hpp"
+
+#include <cstdio>
+
+#include "app/state/app_state.hpp"
+#include "platform/cp437.hpp"
+#include "platform/output_stream.hpp"
+#include "platform/printer_port.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/video.hpp"
+
+namespace tevor::app {
+
+using platform::literals::operator""_cp;
+
+std::string printerMessage(int printerNumber) {
+  std::string text = "LPT1 printer hiba ?!\nTovább bármi !"_cp.c_str();
+  text[3] = static_cast<char>('1' + printerNumber);
+  return text;
+}
+
+namespace {
+// A printer port is usable when it reports ready and its device can be opened.
+bool printerUsable(AppState& s) {
+  if (!platform::printerReady(platform::printerStatus(s.printerNumber))) return false;
+  if (s.outputStream == nullptr) {
+    s.outputStream = platform::openOutputStream(s.printerDevice,
+                                                platform::OutputKind::kPrinterDevice);
+  }
+  return s.outputStream != nullptr;
+}
+
+// The device of LPT4 (printer number 3, which also marks a file) is opened at its first job.
+bool outputOpen(AppState& s) {
+  if (s.outputStream == nullptr && !s.printerDevice.empty()) {
+    s.outputStream = platform::openOutputStream(s.printerDevice,
+                                                platform::OutputKind::kPrinterDevice);
+  }
+  return s.outputStream != nullptr;
+}
+}  // namespace
+
+void printerCheckAndPrint(platform::KeyCode key) {
+  AppState& s = appState();
+  if (s.printerNumber < kFileOutput) {
+    if (!printerUsable(s)) {
+      const std::string text = printerMessage(s.printerNumber);
+      screen::showMessage(1, 31, text.c_str(), nullptr);
+      return;
+    }
+  } else if (!outputOpen(s)) {
+    const std::string text = printerMessage(s.printerNumber);
+    screen::showMessage(1, 31, text.c_str(), nullptr);
+    return;
+  }
+  if (s.printJob != nullptr) s.printJob(key);
+  std::fflush(s.outputStream);
+  screen::beep();
+  if (s.printerNumber == kFileOutput) {
+    screen::showMessage(15, 50, "Kiirtam a file-ba !", " Tovább bármely gomb... "_cp.c_str());
+  }
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,130 @@
+// Start-up in its fixed order.
+#include "app/shell/startup.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "app/browse/printing.hpp"
+#include "app/shell/colour_file.hpp"
+#include "app/shell/exit_restart.hpp"
+#include "app/shell/fatal_errors.hpp"
+#include "app/shell/output_choice.hpp"
+#include "app/shell/status_texts.hpp"
+#include "app/state/app_state.hpp"
+#include "app/store/catalogue_file.hpp"
+#include "platform/cp437.hpp"
+#include "platform/data_files.hpp"
+#include "platform/io_error.hpp"
+#include "platform/output_stream.hpp"
+#include "platform/text_file.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/screen/status_line.hpp"
+#include "toolkit/screen/toolkit_start.hpp"
+#include "toolkit/widgets/form.hpp"
+#include "toolkit/widgets/menu.hpp"
+
+namespace tevor::app {
+
+using platform::literals::operator""_cp;
+
+const char* argumentCountError(int argc) {
+  if (argc <= 1) return "File név kötelezö !"_cp.c_str();
+  if (argc > 4) return "Tul sok paraméter !"_cp.c_str();
+  return nullptr;
+}
+
+namespace {
+
+void startToolkit() {
+  if (screen::startKeyboard(10, 16, 10) == 0) quitProgram(1);
+  if (screen::startWindows(3, 16, 5) == 0) quitProgram(2);
+  if (widgets::initMenuTable(8) == 0) quitProgram(3);
+  if (widgets::initFormTable(1) == 0) quitProgram(4);
+}
+
+// Looks for the catalogue among regular files; on drive A: offers to change the disk.
+void findCatalogue(const char* name) {
+  while (!platform::isRegularFile(name)) {
+    if (!platform::currentDriveIsA()) {
+      writeErrorLine("Nem találom a katalógus filét !"_cp);
+      endProgram(1);
+    }
+    const int16_t key = screen::messageBox(
+        10, 20, "Nem találom a file-t !\nCserél lemezt az A: meghajtón ?\nVálasz i vagy n "_cp.c_str(),
+        nullptr, screen::yesNoKeys);
+    appState().lastKey = static_cast<KeyCode>(key);
+    if (key == 'n' || key == 'N') endProgram(1);
+  }
+}
+
+void openOutput(const char* arg) {
+  AppState& s = appState();
+  const OutputChoice choice = chooseOutput(arg);
+  s.outputPath = choice.path;
+  s.outputGiven = arg != nullptr;
+  if (!choice.valid) fatalMessage("Nem létezö nyomtató !"_cp.c_str());
+  s.printerNumber = choice.printerNumber;
+  s.printerDevice = choice.device;
+  // A printer device is opened at the first print job, so that a machine without a printer
+  // port starts normally; a file is opened (created when missing) now.
+  if (choice.isFile) {
+    s.outputStream = platform::openOutputStream(choice.path, platform::OutputKind::kFile);
+    if (s.outputStream == nullptr) fatalMessage("File létrehozási hiba !"_cp.c_str());
+  }
+  setPrintLineEnd(choice.isFile ? "\n" : "\r\n");
+}
+
+void countUsageLines() {
+  AppState& s = appState();
+  s.usageGuidePath = platform::findDataFile("info.txt");
+  std::optional<std::string> text;
+  if (!s.usageGuidePath.empty()) text = platform::readTextModeFile(s.usageGuidePath);
+  s.usageGuideFound = text.has_value();
+  s.usageGuideText = text.value_or("");
+  s.usageLineCount = static_cast<int>(platform::lineReads(s.usageGuideText, 99).size());
+}
+
+void loadColours() {
+  const char* name = screen::video().info.colourDisplay ? "color" : "mono";
+  const std::string path = platform::findDataFile(name);
+  if (path.empty() || !loadColourFile(path)) fatalMessage("Szin beállitó file hiányzik !"_cp.c_str());
+  AppState& s = appState();
+  for (int i = 0; i < kStatusTextCount; ++i) {
+    s.statusTexts[i] = statusTextTemplates()[i];
+    colourStatusTexts(s.statusTexts[i], s.colour(0));
+  }
+}
+
+void loadTheCatalogue(const char* path) {
+  auto loaded = store::loadCatalogue(path);
+  if (!loaded.ok()) {
+    // The loader's message names the file and what is wrong with it.
+    std::fprintf(stderr, "%s\n", loaded.message().c_str());
+    endProgram(1);
+  }
+  AppState& s = appState();
+  s.catalogue = std::move(loaded).value();
+  s.cataloguePath = path;
+}
+
+}  // namespace
+
+void startUp(int argc, char** argv) {
+  startToolkit();
+  if (const char* error = argumentCountError(argc)) {
+    writeErrorLine(error);
+    endProgram(1);
+  }
+  platform::setIoErrorHandler(criticalErrorHandler);
+  findCatalogue(argv[1]);
+  openOutput(argc > 2 ? argv[2] : nullptr);
+  screen::messageBoxStyle().boxFlags |= screen::WF_HIDE_CURSOR;
+  countUsageLines();
+  loadColours();
+  loadTheCatalogue(argv[1]);
+  AppState& s = appState();
+  screen::pushStatus(s.statusTexts[0].c_str(), s.colour(1));
+  screen::video().rowLimit = static_cast<int16_t>(screen::video().rowLimit - 1);
+}
+
+}  // namespace tevor::app

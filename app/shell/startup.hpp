@@ -1,0 +1,14 @@
+// Start-up: the toolkit, the arguments, the I/O error answer, the catalogue file, the output,
+// the usage guide's line count, the colour file and status texts, the catalogue itself and
+// the first status text. A failure ends the program with its message and exit code.
+#pragma once
+
+namespace tevor::app {
+
+// "File név kötelezö !" or "Tul sok paraméter !" for a wrong argument count, else null.
+const char* argumentCountError(int argc);
+
+// Runs the start-up on the installed console; returns once the main screen can be built.
+void startUp(int argc, char** argv);
+
+}  // namespace tevor::app

@@ -1,0 +1,38 @@
+// The installed answer to I/O errors.
+#include "platform/io_error.hpp"
+
+#include <cerrno>
+
+namespace tevor::platform {
+
+namespace {
+IoErrorHandler g_handler = nullptr;
+}  // namespace
+
+IoErrorHandler setIoErrorHandler(IoErrorHandler handler) {
+  IoErrorHandler old = g_handler;
+  g_handler = handler;
+  return old;
+}
+
+bool isCriticalIoError(int errorCode) {
+  switch (errorCode) {
+    case EIO:
+    case ENOSPC:
+    case EROFS:
+    case EACCES:
+    case EDQUOT:
+    case ENXIO:
+    case ENODEV:
+      return true;
+    default:
+      return false;
+  }
+}
+
+IoErrorAnswer answerIoError(int16_t deviceError, int errorCode) {
+  if (g_handler == nullptr || !isCriticalIoError(errorCode)) return IoErrorAnswer::kFail;
+  return g_handler(deviceError, errorCode);
+}
+
+}  // namespace tevor::platform

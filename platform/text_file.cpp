@@ -1,0 +1,44 @@
+// Text-mode reading of whole files and their line-by-line reads.
+#include "platform/text_file.hpp"
+
+#include <fstream>
+#include <iterator>
+
+namespace tevor::platform {
+
+std::string textModeText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 0x1A) break;  // the DOS end-of-file mark
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::optional<std::string> readTextModeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return textModeText(bytes);
+}
+
+std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars) {
+  std::vector<std::string> reads;
+  if (maxChars == 0) return reads;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && end - pos < maxChars) {
+      if (text[end++] == '\n') break;
+    }
+    reads.emplace_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return reads;
+}
+
+}  // namespace tevor::platform

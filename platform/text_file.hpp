@@ -1,0 +1,23 @@
+// Reading files in DOS "text mode": CR LF pairs become a single LF and a 0x1A byte ends the
+// text, so files made on DOS read as they did there. Also the line-by-line reads the usage
+// guide makes with a fixed buffer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevor::platform {
+
+// The text of raw file bytes as a text-mode read gives it.
+std::string textModeText(std::string_view bytes);
+
+// The whole file read in text mode, or nothing when it cannot be opened or read.
+std::optional<std::string> readTextModeFile(const std::string& path);
+
+// The reads a line reader with a buffer of maxChars + 1 bytes makes: each ends after a line
+// feed or after maxChars characters, whichever comes first; the line feed stays in the read.
+std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars);
+
+}  // namespace tevor::platform
