@@ -29,9 +29,8 @@ bool writeAll(OutputCookie& c, const char* data, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     const int err = n < 0 ? errno : EIO;
     int16_t device = kDeviceWrite;
-    device = static_cast<int16_t>(device | (c.kind == OutputKind::kPrinterDevice
-                                                ? kDeviceCharacter
-                                                : kDriveC));
+    device = static_cast<int16_t>(
+        device | (c.kind == OutputKind::kPrinterDevice ? kDeviceCharacter : kDriveC));
     switch (answerIoError(device, err)) {
       case IoErrorAnswer::kRetry:
         continue;

@@ -25,8 +25,8 @@ namespace {
 bool printerUsable(AppState& s) {
   if (!platform::printerReady(platform::printerStatus(s.printerNumber))) return false;
   if (s.outputStream == nullptr) {
-    s.outputStream = platform::openOutputStream(s.printerDevice,
-                                                platform::OutputKind::kPrinterDevice);
+    s.outputStream =
+        platform::openOutputStream(s.printerDevice, platform::OutputKind::kPrinterDevice);
   }
   return s.outputStream != nullptr;
 }
@@ -34,8 +34,8 @@ bool printerUsable(AppState& s) {
 // The device of LPT4 (printer number 3, which also marks a file) is opened at its first job.
 bool outputOpen(AppState& s) {
   if (s.outputStream == nullptr && !s.printerDevice.empty()) {
-    s.outputStream = platform::openOutputStream(s.printerDevice,
-                                                platform::OutputKind::kPrinterDevice);
+    s.outputStream =
+        platform::openOutputStream(s.printerDevice, platform::OutputKind::kPrinterDevice);
   }
   return s.outputStream != nullptr;
 }

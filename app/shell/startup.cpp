@@ -50,7 +50,8 @@ void findCatalogue(const char* name) {
       endProgram(1);
     }
     const int16_t key = screen::messageBox(
-        10, 20, "Nem találom a file-t !\nCserél lemezt az A: meghajtón ?\nVálasz i vagy n "_cp.c_str(),
+        10, 20,
+        "Nem találom a file-t !\nCserél lemezt az A: meghajtón ?\nVálasz i vagy n "_cp.c_str(),
         nullptr, screen::yesNoKeys);
     appState().lastKey = static_cast<KeyCode>(key);
     if (key == 'n' || key == 'N') endProgram(1);
@@ -87,7 +88,8 @@ void countUsageLines() {
 void loadColours() {
   const char* name = screen::video().info.colourDisplay ? "color" : "mono";
   const std::string path = platform::findDataFile(name);
-  if (path.empty() || !loadColourFile(path)) fatalMessage("Szin beállitó file hiányzik !"_cp.c_str());
+  if (path.empty() || !loadColourFile(path))
+    fatalMessage("Szin beállitó file hiányzik !"_cp.c_str());
   AppState& s = appState();
   for (int i = 0; i < kStatusTextCount; ++i) {
     s.statusTexts[i] = statusTextTemplates()[i];

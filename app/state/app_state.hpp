@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/store/catalogue.hpp"
 #include "platform/keys.hpp"
@@ -59,11 +58,6 @@ struct AppState {
   MenuId searchMenu = -1;
   MenuId modifyMenu = -1;
   MenuId infoMenu = -1;
-
-  // Menu texts that must live as long as the menus: the class names, each ended by 0, and the
-  // pointer table over them ended by null.
-  std::vector<std::string> classMenuTexts;
-  std::vector<const char*> classMenuItems;
 
   // Menu bar activation: the bar was turned on by Alt, and a pull-down has been opened since.
   bool menuBarActive = false;

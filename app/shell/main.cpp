@@ -1,0 +1,90 @@
+// tevor: the program's entry. Answers --help and --version, checks the argument count before
+// the screen is taken, then sets the terminal up and runs the start-up, the main screen and
+// the main loop; every way out gives the terminal back and writes held messages afterwards.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/browse/printing.hpp"
+#include "app/shell/exit_restart.hpp"
+#include "app/shell/fatal_errors.hpp"
+#include "app/shell/main_screen.hpp"
+#include "app/shell/startup.hpp"
+#include "app/state/app_state.hpp"
+#include "platform/console.hpp"
+#include "platform/terminal/stderr_capture.hpp"
+#include "platform/terminal/terminal.hpp"
+
+#ifndef TEVOR_VERSION
+#define TEVOR_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr const char* kHelp =
+    "Használat: tevor katalógus-file [kimenet]\n"
+    "\n"
+    "Elektronikus alkatrész-katalógus a terminálban.\n"
+    "\n"
+    "  katalógus-file  a katalógus (például demo.dat)\n"
+    "  kimenet         LPT1 .. LPT4: nyomtató (/dev/lp0 .. /dev/lp3), ez az alapértelmezés;\n"
+    "                  más név: file, amelynek végéhez írja a nyomtatott lapokat\n"
+    "\n"
+    "Billentyük:\n"
+    "  Alt nyomva tartva, F12, vagy a fömenüben F10   a menüsor\n"
+    "  Alt+O / Alt+K / Alt+M / Alt+I                   Osztályok, Keresés, Módositás, Információ\n"
+    "  Nyilak, Enter, Esc                              mozgás, választás, vissza\n"
+    "  Ctrl+P                                          az adatlap nyomtatása\n"
+    "  Alt+X                                           vége (bárhonnan)\n"
+    "\n"
+    "A szin- és szövegfile-okat (color, mono, info.txt, szerzok.txt, bemu.txt) az aktuális\n"
+    "könyvtárban, majd a telepitett adatkönyvtárban keresi.\n"
+    "\n"
+    "  --help     ez a leirás\n"
+    "  --version  a változat\n";
+
+std::unique_ptr<tevor::platform::terminal::Terminal> g_terminal;
+
+void releaseTerminal() {
+  if (g_terminal) {
+    g_terminal.reset();
+    tevor::platform::installConsole(nullptr, nullptr);
+  }
+  tevor::platform::terminal::releaseStandardError();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tevor;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("tevor %s változat\n", TEVOR_VERSION);
+    return 0;
+  }
+  // A wrong argument count needs no screen: say so before the terminal is taken.
+  if (const char* error = app::argumentCountError(argc)) {
+    app::writeErrorLine(error);
+    return 1;
+  }
+
+  platform::terminal::holdStandardError();
+  std::string error;
+  g_terminal = platform::terminal::Terminal::open(error);
+  if (!g_terminal) {
+    platform::terminal::releaseStandardError();
+    std::fprintf(stderr, "tevor: %s\n", error.c_str());
+    return 1;
+  }
+  platform::installConsole(g_terminal.get(), g_terminal.get());
+  app::programExit().releaseTerminal = releaseTerminal;
+  app::appState().printJob = app::printSheetOrComparison;
+
+  app::startUp(argc, argv);
+  app::buildMainScreen();
+  app::mainLoop();
+}

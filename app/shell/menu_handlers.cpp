@@ -1,0 +1,43 @@
+// Pull-down handlers of the main screen.
+#include "app/shell/menu_handlers.hpp"
+
+#include <string>
+#include <vector>
+
+#include "app/state/app_state.hpp"
+
+namespace tevor::app {
+
+namespace {
+std::vector<std::string>& classTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+std::vector<const char*>& classItems() {
+  static std::vector<const char*> items;
+  return items;
+}
+}  // namespace
+
+int16_t createClassMenu() {
+  AppState& s = appState();
+  classTexts().assign(s.catalogue.classNames.begin(), s.catalogue.classNames.end());
+  classItems().clear();
+  for (const std::string& t : classTexts()) classItems().push_back(t.c_str());
+  classItems().push_back(nullptr);
+  const auto height = static_cast<int16_t>(classTexts().size() + 2);
+  s.classMenu = widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle,
+                                          screen::kFrameDouble, 0x16, classItems().data());
+  return s.classMenu;
+}
+
+// The searches and the modification modes come with their own dialogues; until then the
+// items stay in their menu.
+int16_t searchMenuSelect(widgets::MenuId, int16_t, widgets::KeyCode) {
+  return 2;
+}
+int16_t modifyMenuSelect(widgets::MenuId, int16_t, widgets::KeyCode) {
+  return 2;
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,165 @@
+// Exit and restart, the printer check and the I/O error question, on the headless screen.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/fatal_errors.hpp"
+#include "app/shell/printer_check.hpp"
+#include "platform/output_stream.hpp"
+#include "shell_fixture.hpp"
+
+namespace tevor::app {
+namespace {
+
+using platform::literals::operator""_cp;
+
+class ExitPrinterTest : public ShellTest {
+ protected:
+  static std::string fileText(const char* name) {
+    std::stringstream ss;
+    ss << std::ifstream(name, std::ios::binary).rdbuf();
+    return ss.str();
+  }
+  static void printSample(platform::KeyCode key) {
+    std::fprintf(appState().outputStream, "lap %d\n\f", key);
+  }
+};
+
+TEST_F(ExitPrinterTest, RestartKeepsTheOutputChosenOnTheCommandLine) {
+  startMainScreen({"demo.dat", "lista.txt"});
+  int code = -1;
+  try {
+    restartProgram(kRestartCode);
+  } catch (const ProgramEnded& e) {
+    code = e.code;  // the exec hook returned: running again failed, so the end is code 0
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(execName, "tevor");
+  EXPECT_EQ(execArgs, (std::vector<std::string>{"demo.dat", "lista.txt"}));
+  EXPECT_EQ(appState().outputStream, nullptr);  // closed
+}
+
+TEST_F(ExitPrinterTest, RestartWithoutOutputArgumentHasOnlyTheCatalogue) {
+  startMainScreen();
+  EXPECT_THROW(restartProgram(kRestartCode), ProgramEnded);
+  EXPECT_EQ(execArgs, (std::vector<std::string>{"demo.dat"}));
+}
+
+TEST_F(ExitPrinterTest, PrintingToAFileAppendsAndConfirms) {
+  writeFile("lista.txt", "korabbi\n");
+  startMainScreen({"demo.dat", "lista.txt"});
+  appState().printJob = printSample;
+  std::string box;
+  script({[&](ScriptedScreen& t) { box = t.text(); }});
+  printerCheckAndPrint(16);
+  EXPECT_EQ(fileText("lista.txt"), "korabbi\nlap 16\n\f");
+  EXPECT_NE(box.find("Kiirtam a file-ba !"), std::string::npos) << box;
+  EXPECT_NE(box.find("Tovább bármely gomb"), std::string::npos) << box;
+  EXPECT_EQ(term.beeps(), 1);
+}
+
+TEST_F(ExitPrinterTest, APrinterThatIsNotReadyGetsTheMessageWithItsDigit) {
+  startMainScreen({"demo.dat", "LPT2"});
+  appState().printJob = printSample;
+  platform::setPrinterStatusSource([](int) -> uint8_t { return 0x90 | 0x20; });  // no paper
+  std::string box;
+  int boxRow = -1, boxCol = -1;
+  script({[&](ScriptedScreen& t) {
+    box = t.text();
+    const std::string line = t.rowText(2);
+    boxRow = 2;
+    boxCol = static_cast<int>(line.find("LPT2"));
+  }});
+  printerCheckAndPrint(16);
+  EXPECT_NE(box.find("LPT2 printer hiba ?!"), std::string::npos) << box;
+  EXPECT_NE(box.find("Tovább bármi !"), std::string::npos) << box;
+  EXPECT_EQ(boxCol, 32) << box;  // the box at row 1, column 31; its text inside the frame
+  EXPECT_EQ(appState().outputStream, nullptr);  // nothing was opened or written
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+TEST_F(ExitPrinterTest, AReadyPrinterIsOpenedAtTheFirstJobAndGetsNoFileMessage) {
+  startMainScreen({"demo.dat", "LPT1"});
+  appState().printJob = printSample;
+  appState().printerDevice = "nyomtato";  // stands for /dev/lp0
+  writeFile("nyomtato", "");
+  platform::setPrinterStatusSource([](int) -> uint8_t { return 0x90; });
+  int waits = 0;
+  script({[&](ScriptedScreen&) { ++waits; }});
+  printerCheckAndPrint(16);
+  printerCheckAndPrint(16);
+  EXPECT_EQ(fileText("nyomtato"), "lap 16\n\flap 16\n\f");
+  EXPECT_EQ(waits, 0);  // no message box
+  EXPECT_EQ(term.beeps(), 2);
+}
+
+TEST_F(ExitPrinterTest, AMissingPrinterDeviceGetsThePrinterMessage) {
+  startMainScreen({"demo.dat"});
+  appState().printJob = printSample;
+  appState().printerDevice = "nincs/lp0";
+  platform::setPrinterStatusSource([](int) -> uint8_t { return 0x90; });
+  std::string box;
+  script({[&](ScriptedScreen& t) { box = t.text(); }});
+  printerCheckAndPrint(16);
+  EXPECT_NE(box.find("LPT1 printer hiba ?!"), std::string::npos) << box;
+}
+
+TEST_F(ExitPrinterTest, PrinterStatusBitsDecideReadiness) {
+  struct Case {
+    uint8_t status;
+    bool ready;
+  };
+  const Case cases[] = {{0x90, true},  {0xD0, true},  {0x10, false}, {0x80, false},
+                        {0x91, false}, {0x98, false}, {0xB0, false}};
+  for (const Case& c : cases) EXPECT_EQ(platform::printerReady(c.status), c.ready) << int(c.status);
+  // The port register reports error and acknowledge active low.
+  EXPECT_EQ(platform::biosStatusFromRegister(0x98), 0xD0);  // not busy, selected, no error
+  EXPECT_TRUE(platform::printerReady(platform::biosStatusFromRegister(0x98)));
+  EXPECT_FALSE(platform::printerReady(platform::biosStatusFromRegister(0x90)));  // error line
+}
+
+TEST_F(ExitPrinterTest, TheIoErrorQuestionRetriesFailsOrQuits) {
+  startMainScreen();
+  EXPECT_EQ(criticalErrorText(258, 28),
+            "Meghajtó hiba kód: 258\nDos hiba kód :28\n(R)etry, (F)ail, (Q)uit ? "_cp.view());
+  std::string box;
+  script({[&](ScriptedScreen& t) {
+    box = t.text();
+    t.pushKeys({'x', 'r'});
+  }});
+  EXPECT_EQ(criticalErrorHandler(258, 28), platform::IoErrorAnswer::kRetry);
+  EXPECT_NE(box.find("(R)etry, (F)ail, (Q)uit ?"), std::string::npos) << box;
+  EXPECT_EQ(term.beeps(), 1);
+  script({[](ScriptedScreen& t) { t.pushKey('F'); }});
+  EXPECT_EQ(criticalErrorHandler(258, 28), platform::IoErrorAnswer::kFail);
+  script({[](ScriptedScreen& t) { t.pushKey('q'); }});
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(criticalErrorHandler(258, 28), ProgramEnded);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ExitPrinterTest, AFullDiskAsksAndFailsThePrintJob) {
+  // /dev/full answers every write with ENOSPC.
+  startMainScreen();
+  platform::setIoErrorHandler(criticalErrorHandler);
+  std::FILE* f = platform::openOutputStream("/dev/full", platform::OutputKind::kFile);
+  ASSERT_NE(f, nullptr);
+  int asked = 0;
+  script({[&](ScriptedScreen& t) {
+            ++asked;
+            t.pushKey('R');
+          },
+          [&](ScriptedScreen& t) {
+            ++asked;
+            t.pushKey('F');
+          }});
+  std::fputs("lap\n", f);
+  EXPECT_NE(std::fflush(f), 0);
+  EXPECT_EQ(asked, 2);
+  std::fclose(f);
+}
+
+}  // namespace
+}  // namespace tevor::app
