@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/browse/printing.hpp"
 #include "app/shell/exit_restart.hpp"
 #include "app/shell/fatal_errors.hpp"
 #include "app/shell/main_screen.hpp"
 #include "app/shell/startup.hpp"
-#include "app/state/app_state.hpp"
 #include "platform/console.hpp"
 #include "platform/terminal/stderr_capture.hpp"
 #include "platform/terminal/terminal.hpp"
@@ -82,7 +80,6 @@ int main(int argc, char** argv) {
   }
   platform::installConsole(g_terminal.get(), g_terminal.get());
   app::programExit().releaseTerminal = releaseTerminal;
-  app::appState().printJob = app::printSheetOrComparison;
 
   app::startUp(argc, argv);
   app::buildMainScreen();

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "app/browse/browse_state.hpp"
+#include "app/browse/printing.hpp"
 #include "app/settings/text_windows.hpp"
 #include "app/shell/exit_restart.hpp"
 #include "app/shell/menu_bar_activation.hpp"
 #include "app/shell/menu_handlers.hpp"
+#include "app/shell/printer_check.hpp"
 #include "app/state/app_state.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
@@ -114,6 +117,10 @@ void applyMenuColourDefaults() {
 
 void buildMainScreen() {
   AppState& s = appState();
+  // Printing: the browsing registers the printer check as its print hotkey, and the check
+  // prints through the browsing's formats.
+  browseState().printHandler = printerCheckAndPrint;
+  s.printJob = printSheetOrComparison;
   applyMenuColourDefaults();
   createWindows();
   const std::string title(s.catalogue.title);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browse/class_elements.hpp"
 #include "app/state/app_state.hpp"
 
 namespace tevor::app {
@@ -28,6 +29,7 @@ int16_t createClassMenu() {
   const auto height = static_cast<int16_t>(classTexts().size() + 2);
   s.classMenu = widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle,
                                           screen::kFrameDouble, 0x16, classItems().data());
+  if (s.classMenu >= 0) installClassMenuHandlers(s.classMenu);
   return s.classMenu;
 }
 

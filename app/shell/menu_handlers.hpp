@@ -8,7 +8,8 @@
 
 namespace tevor::app {
 
-// Creates the class menu with its handlers and stores it in the application state.
+// Creates the class menu (a pull-down of the class names) with the browsing's handlers and
+// stores it in the application state.
 int16_t createClassMenu();
 
 int16_t searchMenuSelect(widgets::MenuId menu, int16_t item, widgets::KeyCode key);
