@@ -59,7 +59,14 @@ bool editBaseName(ElementListEntry& entry, int c) {
   std::string prompt;
   const auto explanation = app.catalogue.elementExplanation(entry.element);
   if (!app.newElementMode && explanation) prompt = *explanation;
-  prompt += "  Ekv.tip: "_cp.view();
+  // The editor refuses a field that does not fit the window: a long explanation is cut so that
+  // the prompt and the 14-character field fit on row 0 from column 1.
+  int16_t rows = 0, cols = 0;
+  screen::getInnerSize(app.dataSheetWindow, rows, cols);
+  const std::string_view label = "  Ekv.tip: "_cp.view();
+  const int room = cols - 1 - kSheetTextLength - static_cast<int>(label.size());
+  if (room >= 0 && prompt.size() > static_cast<std::size_t>(room)) prompt.resize(room);
+  prompt += label;
   // A stale index must never stand for the typed name: the check sets it anew.
   bs.foundBaseElement = -1;
   const int16_t end = widgets::editLine(app.dataSheetWindow, 0, 1, kSheetTextLength, prompt.c_str(),

@@ -203,5 +203,20 @@ TEST_F(DataSheetTest, NewElementModeOpensTheEmptySheetAtOnce) {
     EXPECT_NE(screen::keyTables().hotkeyTable[i].key, kPrintSheetKey);
 }
 
+// Changing an equivalent type starts with its base name; a long explanation is cut so that the
+// editor still fits the window, and the base name typed must be an element of the class.
+TEST_F(DataSheetTest, BaseNameEditorFitsBesideALongExplanation) {
+  auto spec = testing::sampleSpec();
+  spec.explanations[0] = std::string(70, 'x');
+  restart(spec);
+  appState().modifyMode = true;
+  // KC507 (item 3), an equivalent of BC547: keep its base name, then leave the view with Esc.
+  openSheet(0, 3, {kSnapKey, keys::kEnter, kSnapKey});
+  const auto& editing = shot(0);
+  EXPECT_EQ(sheet(editing, 0, 1, 76), std::string(51, 'x') + "  Ekv.tip: BC547         ");
+  EXPECT_EQ(sheet(shot(1), 1, 12, 5), "KC507");
+  EXPECT_EQ(sheet(shot(1), 4, 23, 2), "45");
+}
+
 }  // namespace
 }  // namespace tevor::app
