@@ -3,7 +3,6 @@
 // layout, marking and disabling are their own.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
