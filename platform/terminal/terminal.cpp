@@ -125,6 +125,13 @@ bool isLinuxConsole() {
   return term != nullptr && std::strncmp(term, "linux", 5) == 0;
 }
 
+// TIOCLINUX subcode 6: the console's shift state; bit 3 is Alt (KG_ALT), bit 1 AltGr
+// (KG_ALTGR), which is never counted. -1 where the terminal is no Linux virtual console.
+int linuxShiftState(int fd) {
+  char arg = 6;
+  return ioctl(fd, TIOCLINUX, &arg) == 0 ? static_cast<unsigned char>(arg) : -1;
+}
+
 long msSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
       .count();
@@ -158,6 +165,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, const TerminalOptio
   g_signals.wakeWrite = pipeFds[1];
   g_signals.ttyFd = t->fd_;
   g_open = true;
+  // TERM=linux over ssh is no console: its shift state cannot be read there.
+  t->shiftStateIoctl_ = t->traits_.linuxConsole && linuxShiftState(t->fd_) >= 0;
   t->installSignals();
   if (!t->setUp(true, error)) return nullptr;  // the destructor gives everything back
   return t;
@@ -520,7 +529,7 @@ void Terminal::handleEvent(const KeyEvent& e) {
         keys_.push_back(Entry{});
         return;
       }
-      keys_.push_back(Entry{e.key, e.alt && !traits_.kitty && !traits_.linuxConsole});
+      keys_.push_back(Entry{e.key, e.alt && !traits_.kitty && !shiftStateIoctl_});
       return;
     case KeyEvent::Kind::kUnmappable:
       bell_ = true;
@@ -604,11 +613,7 @@ uint16_t Terminal::readKey() {
 uint16_t Terminal::statusWord() {
   pump(0);
   uint16_t s = insert_ ? kStatusInsert : 0;
-  if (traits_.linuxConsole) {
-    // TIOCLINUX subcode 6: the shift state; bit 3 is Alt (KG_ALT), bit 1 AltGr (KG_ALTGR).
-    char arg = 6;
-    if (ioctl(fd_, TIOCLINUX, &arg) == 0 && (arg & (1 << 3))) s |= kStatusAlt | kStatusLeftAlt;
-  }
+  if (shiftStateIoctl_ && (linuxShiftState(fd_) & (1 << 3))) s |= kStatusAlt | kStatusLeftAlt;
   if (kittyAlt_) s |= kStatusAlt;
   if (kittyLeftAlt_) s |= kStatusLeftAlt;
   if (altPulse_ && msSince(pulseStart_) > kAltPulseFailSafeMs) altPulse_ = false;

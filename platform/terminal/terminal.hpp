@@ -108,6 +108,7 @@ class Terminal final : public Display, public Keyboard {
 
   std::deque<Entry> keys_;
   bool insert_ = false;
+  bool shiftStateIoctl_ = false;  // the Linux console tells which modifier keys are down
   bool kittyAlt_ = false, kittyLeftAlt_ = false;
   bool altPulse_ = false;  // raised for an Alt+key until it is read
   bool f12Pulse_ = false;  // raised by F12 until the status word has reported it

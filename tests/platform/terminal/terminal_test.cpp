@@ -343,3 +343,58 @@ TEST(Terminal, FatalSignalRestoresTheTerminal) {
 
 }  // namespace
 }  // namespace tevor::platform::terminal
+
+namespace tevor::platform::terminal {
+namespace {
+
+// Waits (up to 5 s) for the child to stop or end; returns its wait status, or -1.
+int waitChild(pid_t pid, int options) {
+  for (int i = 0; i < 500; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, options | WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+// SIGTSTP gives the terminal back before the process stops; SIGCONT takes it again and
+// repaints the screen from the image.
+TEST(Terminal, SuspendAndContinue) {
+  PtyPeer peer;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    std::string error;
+    auto t = Terminal::open(error, optionsFor(peer));
+    if (!t) _exit(3);
+    std::vector<Cell> image(25 * 80, Cell{' ', 0x07});
+    image[0] = Cell{'X', 0x07};
+    t->flushRect(image.data(), 0, 0, 24, 79);
+    t->sync();
+    raise(SIGTSTP);  // as the shell's suspend key would send it
+    t->keyReady();   // stops in here, goes on after SIGCONT
+    t->sync();
+    t.reset();
+    _exit(0);
+  }
+  const int stopped = waitChild(pid, WUNTRACED);
+  ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
+  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+  ASSERT_TRUE(peer.waitFor("\x1b[?1049l"));
+  VtermScreen vt;
+  vt.write(peer.received());
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+
+  peer.clear();
+  kill(pid, SIGCONT);
+  const int ended = waitChild(pid, 0);
+  EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
+  const std::string again = peer.received();
+  const std::size_t enter = again.find("\x1b[?1049h");
+  ASSERT_NE(enter, std::string::npos);
+  EXPECT_NE(again.find('X', enter), std::string::npos) << "the screen is drawn again";
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
