@@ -317,14 +317,18 @@ void KeyDecoder::tick(int ms) {
 }
 
 void KeyDecoder::parse(bool force) {
-  while (!buf_.empty()) {
-    std::size_t used = 0;
-    if (parseOne(used, force) == Result::kIncomplete) {
-      if (!force) return;
+  // Decoded bytes are dropped once at the end: erasing per key would make a long read
+  // quadratic.
+  std::size_t at = 0;
+  while (at < buf_.size()) {
+    std::size_t used = at;
+    if (parseOne(at, used, force) == Result::kIncomplete) {
+      if (!force) break;
       used = buf_.size();  // cut short: drop what is left
     }
-    buf_.erase(0, used);
+    at = used;
   }
+  buf_.erase(0, at);
 }
 
 void KeyDecoder::pushKey(KeyCode key, bool alt) {
@@ -385,35 +389,37 @@ void KeyDecoder::pasteByte(uint8_t b) {
   // Other control bytes in pasted text are dropped.
 }
 
-KeyDecoder::Result KeyDecoder::parseOne(std::size_t& used, bool force) {
-  const auto b = static_cast<uint8_t>(buf_[0]);
+// Decodes what starts at buf_[at]; used becomes the offset just after it.
+KeyDecoder::Result KeyDecoder::parseOne(std::size_t at, std::size_t& used, bool force) {
+  const auto b = static_cast<uint8_t>(buf_[at]);
+  const std::size_t left = buf_.size() - at;
   if (pasting_) {
     if (b == 0x1B) {
-      const std::string_view head(buf_.data(), std::min(buf_.size(), kPasteEnd.size()));
+      const std::string_view head(buf_.data() + at, std::min(left, kPasteEnd.size()));
       if (head == kPasteEnd) {
         pasting_ = false;
-        used = kPasteEnd.size();
+        used = at + kPasteEnd.size();
         return Result::kDone;
       }
       if (kPasteEnd.starts_with(head)) return Result::kIncomplete;
-      used = 1;  // an escape byte inside pasted text
+      used = at + 1;  // an escape byte inside pasted text
       return Result::kDone;
     }
-    if (b >= 0x80) return parseUtf8(0, used, force, false);
+    if (b >= 0x80) return parseUtf8(at, used, force, false);
     // CR LF in pasted text is one line break.
-    if (b == '\r' && buf_.size() >= 2 && buf_[1] == '\n') {
-      used = 2;
-    } else if (b == '\r' && buf_.size() == 1 && !force) {
+    if (b == '\r' && left >= 2 && buf_[at + 1] == '\n') {
+      used = at + 2;
+    } else if (b == '\r' && left == 1 && !force) {
       return Result::kIncomplete;
     } else {
-      used = 1;
+      used = at + 1;
     }
     pasteByte(b);
     return Result::kDone;
   }
-  if (b == 0x1B) return parseEscape(0, used, force, false);
-  if (b >= 0x80) return parseUtf8(0, used, force, false);
-  used = 1;
+  if (b == 0x1B) return parseEscape(at, used, force, false);
+  if (b >= 0x80) return parseUtf8(at, used, force, false);
+  used = at + 1;
   pushByteKey(b, false);
   return Result::kDone;
 }

@@ -62,7 +62,7 @@ class KeyDecoder {
  private:
   enum class Result { kDone, kIncomplete };
   void parse(bool force);
-  Result parseOne(std::size_t& used, bool force);
+  Result parseOne(std::size_t at, std::size_t& used, bool force);
   Result parseEscape(std::size_t pos, std::size_t& used, bool force, bool alt);
   Result parseCsi(std::size_t pos, std::size_t& used, bool force, bool alt);
   Result parseSs3(std::size_t pos, std::size_t& used, bool force, bool alt);
