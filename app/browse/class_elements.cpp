@@ -134,6 +134,10 @@ void elementListItemEnter(int16_t list, int16_t row) {
     widgets::setMenuBottomText(list, nullptr);
     return;
   }
+  setListBottomText(list, row);
+}
+
+void setListBottomText(int16_t list, int16_t row) {
   auto& text = browseState().listBottomText;
   const std::string_view description = describeListEntry(row);
   const std::size_t n = std::min(description.size(), text.size() - 1);

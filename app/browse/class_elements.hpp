@@ -23,6 +23,9 @@ void classMenuItemLeave(int16_t menu, int16_t item);
 // Item-enter handler of the element list: the row's description as the list's bottom text, or
 // none when the row's element has no type explanation.
 void elementListItemEnter(int16_t list, int16_t row);
+// The description of row `row` (describeListEntry) as the list's bottom text, kept in its own
+// buffer since the window layer keeps the pointer.
+void setListBottomText(int16_t list, int16_t row);
 
 // Installs the class menu's select, item-enter and item-leave handlers above on menu.
 void installClassMenuHandlers(int16_t menu);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/browse/browse_state.hpp"
+#include "app/browse/class_elements.hpp"
 #include "app/browse/help_window.hpp"
 #include "app/browse/printing.hpp"
 #include "app/browse/sheet_texts.hpp"
@@ -221,24 +222,17 @@ int16_t showDataSheet(int16_t menu, int16_t row, platform::KeyCode) {
       viewRan = true;
     }
 
-    if (!app.newElementMode) {
-      auto& text = bs.listBottomText;
-      const std::string_view description = describeListEntry(row);
-      const std::size_t len = std::min(description.size(), text.size() - 1);
-      std::copy_n(description.data(), len, text.data());
-      text[len] = '\0';
-      widgets::setMenuBottomText(menu, text.data());
-    }
+    if (!app.newElementMode) setListBottomText(menu, row);
 
     if (anyModificationMode() && app.lastKey != keys::kEsc) {
       app.lastKey = static_cast<platform::KeyCode>(screen::askYesNo(
           15, 50, "Lementsem a változtatást  ?"_cp.c_str(), "Válasz I vagy N"_cp.c_str()));
-      if ((app.lastKey == kYes || app.lastKey == 'i') && bs.saveChangeHandler != nullptr) {
+      if (app.lastKey == kYes && bs.saveChangeHandler != nullptr) {
         bs.saveChangeHandler(row, c);
       }
     }
     if (viewRan && viewList >= 0) widgets::destroyMenu(viewList);
-    again = app.modifyMode && (app.lastKey == kNo || app.lastKey == 'n') && entry->isEquivalent;
+    again = app.modifyMode && app.lastKey == kNo && entry->isEquivalent;
   }
 
   if (printable) screen::removeHotkey(kPrintSheetKey);
