@@ -64,18 +64,21 @@ int main(int argc, char** argv) {
     std::printf("tevor %s változat\n", TEVOR_VERSION);
     return 0;
   }
-  // A wrong argument count needs no screen: say so before the terminal is taken.
-  if (const char* error = app::argumentCountError(argc)) {
+  // A wrong argument count or a missing catalogue needs no screen: say so before the terminal
+  // is taken (the start-up makes the same checks again in its own order).
+  const char* error = app::argumentCountError(argc);
+  if (error == nullptr) error = app::catalogueMissingError(argv[1]);
+  if (error != nullptr) {
     app::writeErrorLine(error);
     return 1;
   }
 
   platform::terminal::holdStandardError();
-  std::string error;
-  g_terminal = platform::terminal::Terminal::open(error);
+  std::string why;
+  g_terminal = platform::terminal::Terminal::open(why);
   if (!g_terminal) {
     platform::terminal::releaseStandardError();
-    std::fprintf(stderr, "tevor: %s\n", error.c_str());
+    std::fprintf(stderr, "tevor: %s\n", why.c_str());
     return 1;
   }
   platform::installConsole(g_terminal.get(), g_terminal.get());

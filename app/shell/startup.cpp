@@ -33,6 +33,11 @@ const char* argumentCountError(int argc) {
   return nullptr;
 }
 
+const char* catalogueMissingError(const char* name) {
+  if (platform::isRegularFile(name) || platform::currentDriveIsA()) return nullptr;
+  return "Nem találom a katalógus filét !"_cp.c_str();
+}
+
 namespace {
 
 void startToolkit() {
@@ -45,8 +50,8 @@ void startToolkit() {
 // Looks for the catalogue among regular files; on drive A: offers to change the disk.
 void findCatalogue(const char* name) {
   while (!platform::isRegularFile(name)) {
-    if (!platform::currentDriveIsA()) {
-      writeErrorLine("Nem találom a katalógus filét !"_cp);
+    if (const char* error = catalogueMissingError(name)) {
+      writeErrorLine(error);
       endProgram(1);
     }
     const int16_t key = screen::messageBox(

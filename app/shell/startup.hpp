@@ -8,6 +8,10 @@ namespace tevor::app {
 // "File név kötelezö !" or "Tul sok paraméter !" for a wrong argument count, else null.
 const char* argumentCountError(int argc);
 
+// "Nem találom a katalógus filét !" when name is no regular file and no disk can be changed
+// (the current drive is not A:), else null.
+const char* catalogueMissingError(const char* name);
+
 // Runs the start-up on the installed console; returns once the main screen can be built.
 void startUp(int argc, char** argv);
 
