@@ -1,0 +1,106 @@
+// The demo catalogue and its text files fit the places the program shows them in: help texts
+// the help window, names the data sheet's and the printout's columns, the intro and the authors
+// the background window, the usage guide its window's width.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/tools/tevor-cat/cat_test_support.hpp"
+#include "tools/tevor-cat/data_files.hpp"
+
+namespace tevor::cat::test {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  for (std::string l; std::getline(s, l);) out.push_back(l);
+  return out;
+}
+
+// The demo's JSON with the elements of its CSV files, as dump states it (code page 437 lengths
+// are those of the UTF-8 texts counted in characters, which the conversion keeps).
+class DemoContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Diagnostics diag;
+    const auto doc = readJsonFile(demoDir() + "/demo.json", diag);
+    ASSERT_TRUE(doc.has_value());
+    const BuildOutcome out = buildFrom(*doc, demoDir());
+    ASSERT_TRUE(out.catalogue.has_value()) << ::testing::PrintToString(out.messages);
+    cat_ = std::move(*out.catalogue);
+  }
+  store::Catalogue cat_;
+};
+
+TEST_F(DemoContent, HelpTextsFitTheHelpWindow) {
+  // The help window's inside is 42 columns wide; its title sits on the 44-column frame.
+  auto check = [](std::string_view text, const std::string& what) {
+    for (const auto& l : lines(std::string(text))) {
+      EXPECT_LE(l.size(), 42u) << what << ": " << l;
+    }
+  };
+  for (std::size_t c = 0; c < cat_.classCount(); ++c) {
+    check(cat_.classHelp(c).value_or(""), std::string(cat_.className(c)));
+  }
+  for (auto t : cat_.paramTitleTexts) EXPECT_LE(t.size(), 40u) << t;
+  for (auto h : cat_.paramHelpTexts) check(h, "parameter help");
+}
+
+TEST_F(DemoContent, NamesFitTheSheetAndThePrintout) {
+  for (const auto& cls : cat_.classTable) {
+    for (std::size_t i = 0; i < cls.taken(); ++i) {
+      EXPECT_LE(cls.paramNames[i].size(), 12u) << cls.paramNames[i];  // "%12s", the form's column
+      EXPECT_LE(cls.paramUnits[i].size(), 7u) << cls.paramUnits[i];   // "%7s" in the comparison
+    }
+  }
+  // The sheet's first row holds the explanation, "  Ekv.tip: " and a name of 14 in 77 columns,
+  // and the base name editor puts its 14-character field behind that prompt.
+  for (auto x : cat_.typeExplanations) EXPECT_LE(x.size(), 51u) << x;
+  for (std::size_t c = 0; c < cat_.classCount(); ++c) EXPECT_LE(cat_.className(c).size(), 20u);
+}
+
+TEST(DemoTexts, FitTheirWindows) {
+  struct TextFile {
+    const char* name;
+    std::size_t maxLines;  // 0: any number (the window scrolls)
+    std::size_t maxColumns;
+  };
+  const TextFile kFiles[] = {
+      {"bemu.txt", 22, 80},     // the background window, rows 2 to 23
+      {"szerzok.txt", 22, 80},  // the same window
+      {"info.txt", 0, 78},      // the usage guide window's inner width
+  };
+  for (const auto& f : kFiles) {
+    Diagnostics diag;
+    const auto cp437 = convertTextFile(readFile(demoDir() + "/" + f.name), f.name, diag);
+    ASSERT_TRUE(cp437.has_value()) << ::testing::PrintToString(diag.messages());
+    const auto ls = lines(*cp437);
+    if (f.maxLines != 0) {
+      EXPECT_LE(ls.size(), f.maxLines) << f.name;
+    }
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+      EXPECT_LE(ls[i].size(), f.maxColumns) << f.name << ":" << i + 1;
+    }
+  }
+}
+
+TEST(DemoColours, BothSchemesHaveTenEntries) {
+  for (const char* name : {"color.colours", "mono.colours"}) {
+    Diagnostics diag;
+    const auto bytes = convertColourList(readFile(demoDir() + "/" + name), name, diag);
+    ASSERT_TRUE(bytes.has_value()) << ::testing::PrintToString(diag.messages());
+    EXPECT_EQ(bytes->size(), 20u);
+  }
+}
+
+}  // namespace
+}  // namespace tevor::cat::test
