@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/shell/answered_writes.hpp"
 #include "app/shell/fatal_errors.hpp"
 #include "app/shell/printer_check.hpp"
 #include "platform/output_stream.hpp"
@@ -159,6 +160,38 @@ TEST_F(ExitPrinterTest, AFullDiskAsksAndFailsThePrintJob) {
   EXPECT_NE(std::fflush(f), 0);
   EXPECT_EQ(asked, 2);
   std::fclose(f);
+}
+
+TEST_F(ExitPrinterTest, CatalogueWritesAskBeforeGivingUp) {
+  startMainScreen();
+  platform::setIoErrorHandler(criticalErrorHandler);
+  int failures = 1;  // the first write meets a full disk
+  store::FileOps inner = store::systemFileOps();
+  const auto realWrite = inner.write;
+  inner.write = [&](int fd, const void* data, std::size_t size) -> long {
+    if (failures-- > 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return realWrite(fd, data, size);
+  };
+  std::string box;
+  script({[&](ScriptedScreen& t) {
+    box = t.text();
+    t.pushKey('R');
+  }});
+  const store::Status ok =
+      store::writeCatalogue(appState().catalogue, "masolat.dat", answeredFileOps(inner));
+  EXPECT_TRUE(ok.ok()) << ok.message;
+  EXPECT_NE(box.find("Dos hiba kód :28"), std::string::npos) << box;
+
+  // Fail: the writer reports the error and the old file stays.
+  failures = 1000;
+  script({[](ScriptedScreen& t) { t.pushKey('F'); }});
+  const store::Status failed =
+      store::writeCatalogue(appState().catalogue, "masolat.dat", answeredFileOps(inner));
+  EXPECT_FALSE(failed.ok());
+  EXPECT_TRUE(std::filesystem::exists("masolat.dat"));
 }
 
 }  // namespace

@@ -136,6 +136,42 @@ TEST_F(MainScreenTest, AltLetterHotkeysDoNotPileUpOverPasses) {
   EXPECT_EQ(screen::keyTables().hotkeyLast + 1, 5);
 }
 
+TEST_F(MainScreenTest, TheLeftAltBitAloneActivatesTheBarToo) {
+  startMainScreen();
+  std::string active;
+  script({
+      [](ScriptedScreen& t) { t.pushStatus(platform::kStatusLeftAlt); },
+      [&](ScriptedScreen& t) {
+        active = t.text();
+        t.pushStatus(0);
+        t.pushKey(keys::kEsc);
+      },
+  });
+  runUntilEnd(2);
+  EXPECT_NE(active.find("Pozicionálás Nyilak"), std::string::npos) << active;
+}
+
+TEST_F(MainScreenTest, RightMovesTheOpenPullDownToTheNextItem) {
+  startMainScreen();
+  std::string moved;
+  script({
+      [](ScriptedScreen& t) {
+        t.pushStatus(kStatusAlt);
+        t.pushKey(keys::kAltO);
+        t.pushStatus(0);
+      },
+      [](ScriptedScreen& t) { t.pushKey(keys::kRight); },
+      [&](ScriptedScreen& t) {
+        moved = t.text();
+        t.pushKey(keys::kEsc);
+      },
+  });
+  runUntilEnd(3);
+  EXPECT_EQ(moved.find("Kisjelü tranzisztor"), std::string::npos) << moved;
+  EXPECT_NE(moved.find("Név szerint"), std::string::npos) << moved;
+  EXPECT_NE(moved.find("Pozicionálás Nyilak"), std::string::npos) << moved;  // still active
+}
+
 TEST_F(MainScreenTest, F10AtTheMainScreenOpensTheBar) {
   startMainScreen();
   std::string active;
