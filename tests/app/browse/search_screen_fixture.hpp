@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ class SearchScreenTest : public ::testing::Test {
     screen::keyTables().hotkeysEnabled = 1;
     term.onStarved = [this](platform::HeadlessScreen& t) {
       shots.push_back(t.text());
+      if (atShot) atShot();
       if (next < steps.size()) {
         for (uint16_t k : steps[next]) t.pushKey(k);
         ++next;
@@ -119,6 +121,7 @@ class SearchScreenTest : public ::testing::Test {
   std::vector<std::vector<uint16_t>> steps;
   std::size_t next = 0;
   std::vector<std::string> shots;
+  std::function<void()> atShot;  // also called at each step, before its keys are queued
   std::vector<const char*> classItems;
 
  private:

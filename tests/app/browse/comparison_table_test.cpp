@@ -1,0 +1,222 @@
+// The comparison table on the headless screen, opened with F10 from a real element list: the
+// rows taken from the marks, paging with 17 rows, the 16-column limit and sideways scrolling,
+// Enter opening the data sheet of the right list row, printing, and the cases where the table
+// is not shown.
+#include "app/browse/comparison_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/browse/class_elements.hpp"
+#include "app/browse/printing.hpp"
+#include "search_screen_fixture.hpp"
+
+namespace tevor::app {
+namespace {
+
+namespace keys = platform::keys;
+using Keys = std::vector<uint16_t>;
+
+constexpr int kElements = 20;
+
+// Class 0 has 12 parameters (Pa .. Pl), so 16 columns; its elements N01 .. N20 hold 100 * e +
+// k for parameter k, except that N03 has no values at all. Class 1 holds 1500 elements.
+testing::CatalogueSpec comparisonSpec() {
+  testing::CatalogueSpec c;
+  testing::ClassSpec wide{"Sok paraméter", "Tizenkét paraméter", {}};
+  for (int k = 0; k < 12; ++k) {
+    const std::string letter(1, static_cast<char>('a' + k));
+    wide.params.push_back({"P" + letter, "u" + letter, 0, "Paraméter " + letter, "Súgó"});
+  }
+  c.classes = {wide, {"Tömeg", "Sok elem", {{"X", "V", 0}}}};
+  c.explanations = {"Teszt elem"};
+  c.packages = {{"TO-92", "Müanyag", "3 láb"}};
+  for (int e = 1; e <= kElements; ++e) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%02d", e);
+    testing::ElementSpec spec{name, 0, 0, 0, "EBC", {}};
+    if (e != 3) {
+      for (int k = 0; k < 12; ++k) spec.values.emplace_back(int32_t{100 * e + k});
+    }
+    c.elements.push_back(spec);
+  }
+  for (int e = 0; e < kElementListCapacity; ++e) {
+    char name[8];
+    std::snprintf(name, sizeof name, "M%04d", e);
+    c.elements.push_back({name, 1, -1, -1, std::nullopt, {int32_t{e}}});
+  }
+  return c;
+}
+
+class ComparisonTableTest : public testing::SearchScreenTest {
+ protected:
+  void SetUp() override {
+    SearchScreenTest::SetUp();
+    install(comparisonSpec());
+    atShot = [this] {
+      const ComparisonState& t = comparisonState();
+      states.push_back({t.top, t.cursor, t.column});
+      // The first page line's name cell (screen row 6, column 2).
+      nameAttrs.push_back(term.cell(6, 2).attr);
+    };
+  }
+  // Opens the list of class c; the steps run in the list and the table.
+  void openList(int c, std::vector<Keys> keySteps) {
+    script(std::move(keySteps));
+    showClassElements(appState().classMenu, static_cast<int16_t>(c), keys::kEnter);
+  }
+  // Screen row of page line j (the comparison window's row 3 + j; it starts on screen row 3).
+  static int lineRow(int j) { return 6 + j; }
+
+  struct State {
+    int top, cursor, column;
+  };
+  std::vector<State> states;
+  std::vector<uint8_t> nameAttrs;
+};
+
+TEST_F(ComparisonTableTest, SeventeenRowsPageBySixteen) {
+  openList(0, {{'+', keys::kF10}, {keys::kPgDn}, {keys::kDown}, {keys::kPgUp}, {keys::kEsc}});
+  ASSERT_GE(shots.size(), 4u);
+  // The first page: rows 1 to 16 of the list (N01 .. N16), the first line highlighted.
+  EXPECT_NE(shotRow(1, lineRow(0)).find("N01"), std::string::npos) << shot(1);
+  EXPECT_NE(shotRow(1, lineRow(15)).find("N16"), std::string::npos);
+  EXPECT_EQ(nameAttrs[0], testing::kHighlight);
+  // PgDn: the 17th row .. the 20th; with 20 rows the second page holds four.
+  EXPECT_NE(shotRow(2, lineRow(0)).find("N17"), std::string::npos) << shot(2);
+  EXPECT_NE(shotRow(2, lineRow(3)).find("N20"), std::string::npos);
+  EXPECT_EQ(shotRow(2, lineRow(4)).find("N"), std::string::npos);
+  EXPECT_EQ(states[1].top, 16);
+  // Down moves within the page, PgUp goes back to the first page's first line.
+  EXPECT_EQ(states[2].cursor, 1);
+  EXPECT_EQ(states[3].top, 0);
+  EXPECT_EQ(states[3].cursor, 0);
+  EXPECT_NE(shotRow(4, lineRow(0)).find("N01"), std::string::npos);
+}
+
+TEST_F(ComparisonTableTest, DownStopsOnTheLastRowOfAShortPage) {
+  // Mark 17 rows: all, then unmark the last three (Up from the first row wraps to N20).
+  openList(0, {{'+', keys::kUp, ' ', keys::kLeft, ' ', keys::kLeft, ' ', keys::kF10},
+               {keys::kPgDn},
+               {keys::kDown},
+               {keys::kPgUp},
+               {keys::kEsc}});
+  ASSERT_GE(shots.size(), 4u);
+  EXPECT_EQ(browseState().comparedCount, 17);
+  EXPECT_NE(shotRow(2, lineRow(0)).find("N17"), std::string::npos) << shot(2);
+  EXPECT_EQ(shotRow(2, lineRow(1)).find("N"), std::string::npos);
+  EXPECT_EQ(states[2].cursor, 0);  // Down on the 17th row alone does nothing
+  EXPECT_EQ(nameAttrs[2], testing::kHighlight);
+  EXPECT_EQ(states[3].top, 0);
+  EXPECT_EQ(states[3].cursor, 0);
+}
+
+TEST_F(ComparisonTableTest, SixteenColumnsScrolledSideways) {
+  Keys right(20, keys::kRight);
+  openList(0, {{' ', keys::kF10},
+               {keys::kRight, keys::kRight, keys::kRight, keys::kRight},
+               right,
+               {keys::kEsc}});
+  ASSERT_GE(shots.size(), 3u);
+  // At first the view shows the first columns with their names and units.
+  EXPECT_NE(shotRow(1, 3).find("Pa            Pb"), std::string::npos) << shot(1);
+  EXPECT_NE(shotRow(1, 4).find("ua            ub"), std::string::npos);
+  EXPECT_NE(shotRow(1, lineRow(0)).find("100           101"), std::string::npos);
+  EXPECT_NE(shotRow(1, 2).find("Paraméter a"), std::string::npos);  // the column's long name
+  // Column 5 (Pe) scrolls the view: Pa has left it.
+  EXPECT_EQ(states[1].column, 5);
+  EXPECT_NE(shotRow(2, 3).find("Pe"), std::string::npos) << shot(2);
+  EXPECT_EQ(shotRow(2, 3).find("Pa "), std::string::npos);
+  EXPECT_NE(shotRow(2, 2).find("Paraméter e"), std::string::npos);
+  // Right stops at the 16th column, the pinout.
+  EXPECT_EQ(states[2].column, 16);
+  EXPECT_NE(shotRow(3, 3).find("Bekötés"), std::string::npos) << shot(3);
+  EXPECT_NE(shotRow(3, lineRow(0)).find("EBC"), std::string::npos);
+  EXPECT_NE(shot(3).find("Alulnézetböl, (J) jelölés, (..) maga a tok"), std::string::npos);
+}
+
+TEST_F(ComparisonTableTest, EnterOnTheSecondLineOpensThatListRowsSheet) {
+  // Rows 2, 5 and 9 of the list (N03, N06, N10) are marked.
+  Keys marks = {keys::kRight, keys::kRight, ' ', keys::kRight, keys::kRight, keys::kRight, ' '};
+  for (int i = 0; i < 4; ++i) marks.push_back(keys::kRight);
+  marks.push_back(' ');
+  marks.push_back(keys::kF10);
+  openList(0, {marks, {keys::kDown, keys::kEnter}, {keys::kEsc}, {keys::kEsc}});
+  ASSERT_GE(shots.size(), 3u);
+  EXPECT_EQ(browseState().comparedCount, 3);
+  // N03 has no values: empty cells.
+  EXPECT_NE(shotRow(1, lineRow(0)).find("N03"), std::string::npos) << shot(1);
+  const std::string line = shotRow(1, lineRow(0));
+  EXPECT_EQ(line.substr(line.find("N03") + 3).find_first_of("0123456789"), std::string::npos);
+  // The bottom text of the highlighted row: its type explanation.
+  EXPECT_NE(shotRow(1, 23).find("Teszt elem"), std::string::npos);
+  // Enter left the table with F10 and opened the sheet of list row 5 from the list.
+  EXPECT_EQ(browseState().sheetRow, 5);
+  EXPECT_NE(shot(2).find("N06"), std::string::npos) << shot(2);
+  EXPECT_FALSE(screen::isWindowShown(appState().comparisonWindow));
+}
+
+TEST_F(ComparisonTableTest, CtrlPAndAltPPrintTheComparedRows) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  appState().outputStream = out;
+  openList(0, {{' ', keys::kRight, ' ', keys::kF10},
+               {16, keys::altLetter('p')},
+               {keys::kF10},
+               {keys::kEsc}});
+  appState().outputStream = nullptr;
+  const std::string once = comparisonPrintText(0, {browseState().comparedRows.data(), 2});
+  EXPECT_NE(once.find("N01"), std::string::npos);
+  EXPECT_NE(once.find("N02"), std::string::npos);
+  std::rewind(out);
+  std::string printed;
+  for (int ch; (ch = std::fgetc(out)) != EOF;) printed.push_back(static_cast<char>(ch));
+  std::fclose(out);
+  EXPECT_EQ(printed, once + once);
+  // F10 went back to the list with its marks; the hotkey is gone with the table.
+  EXPECT_EQ(appState().lastKey, keys::kEsc);
+  EXPECT_EQ(screen::dispatchHotkey(keys::altLetter('p')), 0);
+}
+
+TEST_F(ComparisonTableTest, NothingMarkedShowsTheMessageAndTheListAgain) {
+  openList(0, {{keys::kF10}, {' '}, {keys::kEsc}});
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_NE(shot(1).find("Nincs elem kijelölve !"), std::string::npos) << shot(1);
+  EXPECT_EQ(shot(2).find("Nincs elem"), std::string::npos);
+  EXPECT_NE(shot(2).find("N01"), std::string::npos);  // the list again
+}
+
+TEST_F(ComparisonTableTest, FifteenHundredMarkedRowsAskFirst) {
+  openList(1, {{'+', keys::kF10}, {'n'}, {keys::kF10}, {'i'}, {keys::kEsc}, {keys::kEsc}});
+  ASSERT_GE(shots.size(), 4u);
+  EXPECT_NE(shot(1).find("Tul sok elem lett kijelolve"), std::string::npos) << shot(1);
+  EXPECT_NE(shot(1).find("Kéri a táblázatot ?"), std::string::npos);
+  // N: back to the list; I: the table of 1500 rows.
+  EXPECT_EQ(shot(2).find("Tul sok elem"), std::string::npos);
+  EXPECT_NE(shot(2).find("M0000"), std::string::npos);
+  EXPECT_NE(shot(3).find("Tul sok elem"), std::string::npos);
+  EXPECT_NE(shotRow(4, lineRow(0)).find("M0000"), std::string::npos) << shot(4);
+  EXPECT_EQ(browseState().comparedCount, kElementListCapacity);
+  EXPECT_EQ(states[3].top, 0);
+}
+
+TEST_F(ComparisonTableTest, RowTextHasFourteenCharactersPerColumn) {
+  collectClassElements(0, "N0?");
+  const auto cell = [](std::string_view utf8) {
+    std::string t = testing::cp(utf8);
+    return t + std::string(kComparisonColumnWidth - t.size(), ' ');
+  };
+  const std::string full = comparisonRowText(0, *listRow(0));  // N01
+  ASSERT_EQ(full.size(), 16u * kComparisonColumnWidth);
+  EXPECT_EQ(full.substr(0, 28), cell("100") + cell("101"));
+  EXPECT_EQ(full.substr(12 * 14), cell("3 láb") + cell("Müanyag") + cell("TO-92") + cell("EBC"));
+  const std::string empty = comparisonRowText(0, *listRow(2));  // N03, no values
+  EXPECT_EQ(empty.substr(0, 12 * 14), std::string(12 * 14, ' '));
+  EXPECT_EQ(comparisonHeaderText(0, 1).substr(0, 28), cell("ua") + cell("ub"));
+}
+
+}  // namespace
+}  // namespace tevor::app
