@@ -41,7 +41,9 @@ ChangeResult sectionFull(const Status& status) {
 ChangeResult byteIndex(std::size_t index, std::string_view what, std::string_view english,
                        uint8_t& out) {
   if (index > kMaxByteIndex) {
-    std::string message("Tul sok "_cp.view());
+    // Appended, not constructed from the literal: clang 14 crashes on std::string("..."_cp...).
+    std::string message;
+    message += "Tul sok "_cp.view();
     message += what;
     message += " van a katalógusban !\nA változtatást nem tudom elvégezni !"_cp.view();
     return refuse(
@@ -245,7 +247,8 @@ ChangeResult valueSlot(Catalogue& cat, const ClassRecord& cls, std::size_t i, st
   if (!text.empty()) {
     const auto stored = toStoredValue(text, cls.paramDecimals[i]);
     if (!stored) {
-      std::string message("Az érték nem tárolható : "_cp.view());
+      std::string message;  // appended: see byteIndex
+      message += "Az érték nem tárolható : "_cp.view();
       message += cls.paramNames[i];
       message += " !";
       return refuse(ChangeCode::kValueOutOfRange, message,
