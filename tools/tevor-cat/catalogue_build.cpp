@@ -125,7 +125,7 @@ class Builder {
     for (int k = 0; k < store::kSectionsInUse; ++k) cat_.setSection(k, {}, 0);
 
     std::string title;
-    if (doc.contains("title")) title = text(doc["title"], root / "title", 73, "the title");
+    if (doc.contains("title")) title = text(doc["title"], root / "title", 80, "the title");
     add(appendString(cat_, title, store::kSecTitle), root / "title");
 
     readClasses(doc, root);
@@ -403,12 +403,12 @@ class Builder {
                      std::to_string(j));
         }
       }
-      const std::string material = p.contains("material") ? text(p["material"], w / "material",
-                                                                 kMaxFieldLength, "the material")
-                                                          : "";
+      // Material and design come only from the file (the program never edits them); the data
+      // sheet shows their first 14 characters.
+      const std::string material =
+          p.contains("material") ? text(p["material"], w / "material", 0, "the material") : "";
       const std::string design =
-          p.contains("design") ? text(p["design"], w / "design", kMaxFieldLength, "the design")
-                               : "";
+          p.contains("design") ? text(p["design"], w / "design", 0, "the design") : "";
       packageNames_.push_back(name);
       add(appendString(cat_, name, store::kSecPackageNames), w / "name");
       add(appendString(cat_, material, store::kSecMaterials), w / "material");

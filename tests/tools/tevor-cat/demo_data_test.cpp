@@ -66,6 +66,9 @@ TEST_F(DemoContent, NamesFitTheSheetAndThePrintout) {
   // and the base name editor puts its 14-character field behind that prompt.
   for (auto x : cat_.typeExplanations) EXPECT_LE(x.size(), 51u) << x;
   for (std::size_t c = 0; c < cat_.classCount(); ++c) EXPECT_LE(cat_.className(c).size(), 20u);
+  // The sheet shows 14 characters of a package's material and design.
+  for (auto m : cat_.packageMaterials) EXPECT_LE(m.size(), 14u) << m;
+  for (auto d : cat_.packageDesigns) EXPECT_LE(d.size(), 14u) << d;
 }
 
 TEST(DemoTexts, FitTheirWindows) {
