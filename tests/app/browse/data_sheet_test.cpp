@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/browse/help_window.hpp"
 #include "app/browse/printing.hpp"
 #include "browse_screen_fixture.hpp"
 
@@ -216,6 +217,49 @@ TEST_F(DataSheetTest, BaseNameEditorFitsBesideALongExplanation) {
   EXPECT_EQ(sheet(editing, 0, 1, 76), std::string(51, 'x') + "  Ekv.tip: BC547         ");
   EXPECT_EQ(sheet(shot(1), 1, 12, 5), "KC507");
   EXPECT_EQ(sheet(shot(1), 4, 23, 2), "45");
+}
+
+TEST_F(DataSheetTest, TwelveParametersFillRows4To15AndALongValueStartsAtColumn11) {
+  testing::CatalogueSpec spec;
+  testing::ClassSpec big{"Nagy", "Tizenkét paraméter", {}};
+  for (int i = 0; i < 11; ++i) big.params.push_back({"P" + std::to_string(i), "V", 0});
+  big.params.push_back({"Szöveg", " ", 0});
+  spec.classes = {big};
+  // The text value has 14 characters.
+  spec.elements = {{"X1",
+                    0,
+                    -1,
+                    -1,
+                    std::nullopt,
+                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, std::string("ABCDEFGHIJKLMN")}}};
+  restart(spec);
+  openSheet(0, 0, {kSnapKey});
+  const auto& s = shot(0);
+  EXPECT_EQ(sheet(s, 4, 1, 2), "P0");
+  EXPECT_EQ(sheet(s, 14, 1, 3), "P10");
+  EXPECT_EQ(sheet(s, 14, 24, 4), "0  V");
+  EXPECT_EQ(sheet(s, 15, 1, 6), "Szöveg");
+  EXPECT_EQ(sheet(s, 15, 10, 16), " ABCDEFGHIJKLMN ");
+  EXPECT_EQ(sheet(s, 16, 1, 24), std::string(24, ' '));
+}
+
+// After F2 and F9 the help window is hidden again, after F8 it stays; each key is registered
+// again with the handler once the user has left the help with Esc.
+TEST_F(DataSheetTest, HelpScrollHandlerHidesAfterF2AndF9AndKeepsItsKey) {
+  AppState& app = appState();
+  for (const auto& [key, shown] :
+       {std::pair{keys::kF2, 0}, std::pair{keys::kF8, 1}, std::pair{keys::kF9, 0}}) {
+    screen::hideWindow(app.helpWindow);
+    screen::addHotkey(key, helpScrollHandler);
+    keys({keys::kEsc});
+    EXPECT_EQ(screen::dispatchHotkey(key), 1);
+    EXPECT_EQ(screen::isWindowShown(app.helpWindow), shown) << key;
+    const auto& k = screen::keyTables();
+    int registered = 0;
+    for (int i = 0; i <= k.hotkeyLast; ++i) registered += k.hotkeyTable[i].key == key;
+    EXPECT_EQ(registered, 1) << key;
+    screen::removeHotkey(key);
+  }
 }
 
 }  // namespace
