@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/browse/browse_state.hpp"
+#include "app/browse/name_search.hpp"
 #include "app/browse/printing.hpp"
 #include "app/settings/text_windows.hpp"
 #include "app/shell/exit_restart.hpp"
@@ -121,6 +122,7 @@ void buildMainScreen() {
   // prints through the browsing's formats.
   browseState().printHandler = printerCheckAndPrint;
   s.printJob = printSheetOrComparison;
+  installSearchHandlers();  // F10 in the element list, a class chosen for a range search
   applyMenuColourDefaults();
   createWindows();
   const std::string title(s.catalogue.title);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/browse/class_elements.hpp"
+#include "app/browse/name_search.hpp"
+#include "app/browse/range_search.hpp"
 #include "app/state/app_state.hpp"
 
 namespace tevor::app {
@@ -33,11 +35,15 @@ int16_t createClassMenu() {
   return s.classMenu;
 }
 
-// The searches and the modification modes come with their own dialogues; until then the
-// items stay in their menu.
-int16_t searchMenuSelect(widgets::MenuId, int16_t, widgets::KeyCode) {
+// "Név szerint" searches by name or mask, "Adatok szerint" by parameter ranges.
+int16_t searchMenuSelect(widgets::MenuId menu, int16_t item, widgets::KeyCode) {
+  if (item == 0) searchByName(menu);
+  if (item == 1) rangeSearchEntry(menu);
   return 2;
 }
+
+// The modification modes come with their own dialogues; until then the items stay in their
+// menu.
 int16_t modifyMenuSelect(widgets::MenuId, int16_t, widgets::KeyCode) {
   return 2;
 }
