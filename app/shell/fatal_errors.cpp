@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/exit_restart.hpp"
+#include "app/state/app_state.hpp"
 #include "platform/cp437.hpp"
 #include "toolkit/screen/message_box.hpp"
 
@@ -44,6 +45,10 @@ platform::IoErrorAnswer criticalErrorHandler(int16_t deviceError, int errorCode)
     case 'Q':
     case 'q':
       writeErrorLine(text.substr(0, text.rfind('\n')));
+      // The failing stream may be the one being written now: it is not closed from inside
+      // its own write, and its last flush at exit fails without asking again.
+      platform::setIoErrorHandler(nullptr);
+      appState().outputStream = nullptr;
       endProgram(1);
     default:
       return platform::IoErrorAnswer::kFail;

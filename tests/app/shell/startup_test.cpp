@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/browse/printing.hpp"
 #include "app/shell/colour_file.hpp"
 #include "app/shell/output_choice.hpp"
 #include "app/shell/status_texts.hpp"
@@ -104,6 +105,15 @@ TEST_F(StartupTest, DefaultPrinterStartsWithoutAPrinterPort) {
   EXPECT_EQ(appState().printerNumber, 0);
   EXPECT_EQ(appState().outputStream, nullptr);
   EXPECT_FALSE(appState().outputGiven);
+}
+
+TEST_F(StartupTest, PrintedLinesEndInLfInAFileAndCrLfOnAPrinter) {
+  ASSERT_EQ(start({"demo.dat", "lista.txt"}), -1);
+  EXPECT_EQ(printLineEnd(), "\n");
+  TearDown();
+  SetUp();
+  ASSERT_EQ(start({"demo.dat", "LPT2"}), -1);
+  EXPECT_EQ(printLineEnd(), "\r\n");
 }
 
 TEST_F(StartupTest, AFileOutputIsAppendedTo) {
