@@ -95,6 +95,14 @@ void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& optio
   switch (options.mode) {
     case ColourMode::kAnsi16: {
       const int f = ansiColour(fg), b = ansiColour(bg);
+      if (options.boldForBright) {
+        if (f >= 8) out += ";1";
+        out.push_back(';');
+        appendNumber(out, 30 + (f & 7));
+        out.push_back(';');
+        appendNumber(out, 40 + (b & 7));
+        break;
+      }
       out.push_back(';');
       appendNumber(out, f < 8 ? 30 + f : 90 + f - 8);
       out.push_back(';');

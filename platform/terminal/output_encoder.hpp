@@ -30,6 +30,9 @@ struct EncoderState {
 struct EncoderOptions {
   ColourMode mode = ColourMode::kAnsi16;
   bool blinkBit = false;  // attribute bit 7 blinks instead of brightening the background
+  // Bright foregrounds as bold with 30-37 (the Linux console, where bold is the bright colour
+  // and 90-97 are not understood everywhere); bright backgrounds then stay dark.
+  bool boldForBright = false;
 };
 
 // The UTF-8 form of one code page 437 byte as a screen shows it: control bytes as their glyphs,

@@ -175,6 +175,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, const TerminalOptio
 Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   traits_.linuxConsole = isLinuxConsole();
   encoderOptions_.mode = colourModeFromEnvironment();
+  encoderOptions_.boldForBright = traits_.linuxConsole;
   DecoderOptions d;
   d.escTimeoutMs = options.escTimeoutMs;
   d.linuxConsole = traits_.linuxConsole;

@@ -201,6 +201,21 @@ TEST(OutputEncoder, TrueColourUsesTheCgaPalette) {
   }
 }
 
+TEST(OutputEncoder, LinuxConsoleShowsBrightAsBold) {
+  Grid g = blankGrid();
+  putText(g, 0, 0, "a", 0x9E);  // yellow on bright blue
+  putText(g, 0, 1, "b", 0x16);  // brown on blue
+  VtermScreen vt;
+  EncoderState state;
+  vt.write(encode(blankGrid(), g, true, state, {.boldForBright = true}));
+  const VTermScreenCell a = vt.cell(0, 0), b = vt.cell(0, 1);
+  EXPECT_TRUE(a.attrs.bold);
+  EXPECT_EQ(VtermScreen::colourIndex(a.fg), 3);
+  EXPECT_EQ(VtermScreen::colourIndex(a.bg), 4);
+  EXPECT_FALSE(b.attrs.bold);
+  EXPECT_EQ(VtermScreen::colourIndex(b.fg), 3);
+}
+
 TEST(OutputEncoder, MonochromeFollowsTheMdaRules) {
   struct Case {
     uint8_t attr;
