@@ -111,8 +111,11 @@ bool envSet(const char* name) {
   return v != nullptr && *v != '\0';
 }
 
+// NO_COLOR, or a terminal type without colours, is a monochrome display.
 ColourMode colourModeFromEnvironment() {
   if (envSet("NO_COLOR")) return ColourMode::kMonochrome;
+  const int colours = terminfoColours(std::getenv("TERM"));
+  if (colours >= 0 && colours < 8) return ColourMode::kMonochrome;
   const char* ct = std::getenv("COLORTERM");
   if (ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)) {
     return ColourMode::kTrueColour;

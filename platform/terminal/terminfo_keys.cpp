@@ -30,4 +30,20 @@ uint8_t terminfoBackspace(const char* term) {
 #endif
 }
 
+int terminfoColours(const char* term) {
+#ifdef TEVOR_HAVE_TINFO
+  if (term == nullptr || *term == '\0') return -1;
+  int err = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(term, -1, &err) != OK) return -1;
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  TERMINAL* ours = set_curterm(saved);
+  del_curterm(ours);
+  return colours < 0 ? 0 : colours;
+#else
+  (void)term;
+  return -1;
+#endif
+}
+
 }  // namespace tevor::platform::terminal

@@ -20,7 +20,10 @@ namespace tevor::testing {
 class PtyPeer {
  public:
   // answers: what the terminal says after it reads the DA1 query (CSI c); empty: it stays mute.
-  explicit PtyPeer(std::string answers = "\x1b[?62;22c", int rows = 25, int cols = 80)
+  // A test that forks starts the reading thread after the fork (startReading), since a child
+  // forked beside a running thread may find the allocator locked.
+  explicit PtyPeer(std::string answers = "\x1b[?62;22c", int rows = 25, int cols = 80,
+                   bool startNow = true)
       : answers_(std::move(answers)) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -31,7 +34,10 @@ class PtyPeer {
     termios t{};
     tcgetattr(slave_, &t);
     before_ = t;
-    reader_ = std::thread([this] { readLoop(); });
+    if (startNow) startReading();
+  }
+  void startReading() {
+    if (!reader_.joinable()) reader_ = std::thread([this] { readLoop(); });
   }
   ~PtyPeer() {
     stop_ = true;

@@ -288,13 +288,14 @@ int inChild(PtyPeer& peer, Body body) {
     body();
     _exit(0);
   }
+  peer.startReading();
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
 }
 
 TEST(Terminal, StandardErrorIsReadableAfterTheEnd) {
-  PtyPeer peer;
+  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
   const int status = inChild(peer, [&] {
     std::string error;
     auto t = Terminal::open(error, optionsFor(peer));
@@ -309,7 +310,7 @@ TEST(Terminal, StandardErrorIsReadableAfterTheEnd) {
 }
 
 TEST(Terminal, SigtermRestoresTheTerminal) {
-  PtyPeer peer;
+  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
   const int status = inChild(peer, [&] {
     std::string error;
     auto t = Terminal::open(error, optionsFor(peer));
@@ -328,7 +329,7 @@ TEST(Terminal, SigtermRestoresTheTerminal) {
 }
 
 TEST(Terminal, FatalSignalRestoresTheTerminal) {
-  PtyPeer peer;
+  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
   const int status = inChild(peer, [&] {
     std::string error;
     auto t = Terminal::open(error, optionsFor(peer));
@@ -360,7 +361,7 @@ int waitChild(pid_t pid, int options) {
 // SIGTSTP gives the terminal back before the process stops; SIGCONT takes it again and
 // repaints the screen from the image.
 TEST(Terminal, SuspendAndContinue) {
-  PtyPeer peer;
+  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(10);
@@ -377,6 +378,7 @@ TEST(Terminal, SuspendAndContinue) {
     t.reset();
     _exit(0);
   }
+  peer.startReading();
   const int stopped = waitChild(pid, WUNTRACED);
   ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
   EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
@@ -394,6 +396,45 @@ TEST(Terminal, SuspendAndContinue) {
   const std::size_t enter = again.find("\x1b[?1049h");
   ASSERT_NE(enter, std::string::npos);
   EXPECT_NE(again.find('X', enter), std::string::npos) << "the screen is drawn again";
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
+
+namespace tevor::platform::terminal {
+namespace {
+
+// The terminal type decides what terminfo adds: colours, and which byte is Backspace.
+TEST(Terminal, TerminalTypeAndEnvironment) {
+  struct Case {
+    const char* term;
+    const char* noColor;
+    bool colour;
+    int backspaceOf7F;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, true, kBackspace},
+      {"xterm-256color", "1", false, kBackspace},
+      {"vt100", nullptr, false, kCtrlBackspace},  // vt100's kbs is ^H
+  };
+  const std::string savedTerm = std::getenv("TERM") ? std::getenv("TERM") : "";
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    if (c.noColor) {
+      setenv("NO_COLOR", c.noColor, 1);
+    } else {
+      unsetenv("NO_COLOR");
+    }
+    PtyPeer peer;
+    auto t = openOn(peer);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->colourDisplay(), c.colour) << c.term;
+    peer.type("\x7f");
+    ASSERT_TRUE(keyArrives(*t));
+    EXPECT_EQ(t->readKey(), c.backspaceOf7F) << c.term;
+  }
+  unsetenv("NO_COLOR");
+  setenv("TERM", savedTerm.c_str(), 1);
 }
 
 }  // namespace
