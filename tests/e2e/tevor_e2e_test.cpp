@@ -156,6 +156,18 @@ TEST(TevorEndToEnd, MalformedCatalogueIsRefusedWithAMessageLeftOnTheScreen) {
   EXPECT_EQ(t.format("#{alternate_on}"), "0\n");
 }
 
+TEST(TevorEndToEnd, APrinterNameThatIsNoPortIsShownAndStaysReadable) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is missing";
+  DemoDirectory demo;
+  TevorInTmux t(demo, "demo.dat LPT0");
+  ASSERT_TRUE(t.waitFor("Nem létezö nyomtató !")) << t.screen();
+  EXPECT_TRUE(t.waitFor("KILÉPÉS bármely gomb")) << t.screen();
+  t.key("Space");
+  EXPECT_EQ(t.exitCode(), 1) << t.screen();
+  EXPECT_EQ(t.format("#{alternate_on}"), "0\n");
+  EXPECT_TRUE(t.waitFor("Nem létezö nyomtató !")) << t.screen();  // on the normal screen now
+}
+
 TEST(TevorEndToEnd, MissingCatalogueAndCommandLineAnswers) {
   DemoDirectory demo;
   const std::string cd = "cd " + quote(demo.path().string()) + " && " + TEVOR_PROGRAM;

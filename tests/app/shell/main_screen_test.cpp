@@ -208,6 +208,24 @@ TEST_F(MainScreenTest, ClassMenuIsAsTallAsTheClassesPlusItsFrame) {
   EXPECT_EQ(below.find("╚"), std::string::npos) << below;
 }
 
+TEST_F(MainScreenTest, ATallerScreenGrowsOnlyTheBackgroundWindow) {
+  ScriptedScreen tall(30, 100, true);
+  platform::installConsole(&tall, &tall);
+  startMainScreen();
+  const screen::WindowRecord* bg = screen::windowRecord(appState().backgroundWindow);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(bg->bottom, 28);  // the row above the status line
+  EXPECT_EQ(bg->right, 99);
+  const screen::WindowRecord* sheet = screen::windowRecord(appState().dataSheetWindow);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->bottom, 23);
+  EXPECT_EQ(sheet->right, 79);
+  widgets::freeMenuTable();
+  widgets::freeFormTable();
+  screen::resetScreenToolkit();
+  platform::installConsole(&term, &term);
+}
+
 TEST_F(MainScreenTest, AltXInTheUsageGuideEndsWithCodeZeroAndTheScreenAsItWas) {
   term.setScreenText(5, 0, "felhasznalo@gep:~$ tevor demo.dat");
   startMainScreen();
