@@ -1,7 +1,14 @@
 // The DOS services on Linux: text-mode reads, the usage guide's line reads, data files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/data_files.hpp"
+#include "platform/restart.hpp"
 #include "platform/text_file.hpp"
 
 namespace tevor::platform {
@@ -36,6 +43,37 @@ TEST(DataFilesTest, MissingFileIsNotFound) {
   EXPECT_EQ(findDataFile("no-such-file-anywhere.txt"), "");
   EXPECT_FALSE(isRegularFile("/"));
   EXPECT_FALSE(isRegularFile(""));
+}
+
+// Run again by ExecSelfTest: records the command line it was started with.
+TEST(ExecSelfTest, Probe) {
+  const char* out = std::getenv("TEVOR_EXEC_PROBE");
+  if (out == nullptr) return;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::stringstream cmdline;
+  cmdline << in.rdbuf();
+  std::ofstream(out, std::ios::binary) << cmdline.str();
+}
+
+TEST(ExecSelfTest, RunsThisProgramAgainWhateverTheCurrentDirectory) {
+  const std::string out = testing::TempDir() + "tevor-exec-probe-" + std::to_string(::getpid());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TEVOR_EXEC_PROBE", out.c_str(), 1);
+    if (::chdir("/") != 0) ::_exit(3);
+    execSelf("tevor", {"--gtest_filter=ExecSelfTest.Probe", "demo.dat"});
+    ::_exit(2);  // exec failed
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), std::string("tevor\0--gtest_filter=ExecSelfTest.Probe\0demo.dat\0", 49));
+  std::remove(out.c_str());
 }
 
 }  // namespace
