@@ -26,7 +26,7 @@ namespace {
 using namespace tevor::platform::keys;
 
 constexpr int kAltPulseFailSafeMs = 500;  // an Alt+key nobody reads stops holding Alt
-constexpr int kIdlePollMs = 10;           // a keyboard polled in a loop waits this long per poll
+constexpr int kIdlePollMs = 10;           // a status word polled in an idle loop waits this long
 constexpr int kLateInputMs = 30;  // answers still arriving at tear-down are read and dropped
 
 // Everything a signal handler needs, in plain memory.
@@ -218,34 +218,23 @@ bool Terminal::setUp(bool probeFirst, std::string& error) {
   holdStandardError();
   const termios raw = rawMode(g_signals.saved);
   tcsetattr(fd_, TCSAFLUSH, &raw);
-  // The tear-down bytes exist before the first mode is changed, so a signal at any point
-  // finds them (kitty's flags are popped only once they were pushed, see below).
-  std::string leave = leaveSequence(traits_);
-  std::memcpy(g_signals.leave, leave.data(), std::min(leave.size(), sizeof g_signals.leave));
-  g_signals.leaveLen = std::min(leave.size(), sizeof g_signals.leave);
-  g_signals.active = 1;
+  // The tear-down bytes exist before a mode is changed, so a signal at any point finds them;
+  // they are rebuilt once the probe has said which keyboard modes follow.
+  prepareLeave();
   active_ = true;
   writeAll(enterSequence(traits_));
   if (probeFirst && !traits_.linuxConsole) probe();
+  prepareLeave();
   writeAll(keyboardSequence(traits_));
-  leave = leaveSequence(traits_);
-  g_signals.active = 0;
-  std::memcpy(g_signals.leave, leave.data(), std::min(leave.size(), sizeof g_signals.leave));
-  g_signals.leaveLen = std::min(leave.size(), sizeof g_signals.leave);
-  g_signals.active = 1;
 
   cursorShown_ = false;
   shapeSent_ = 0xFFFF;
   encoder_ = EncoderState{};
   repaint_ = true;
   if (probeFirst) {
+    // The screen image takes the terminal's size at start, at least minRows x minCols.
     checkSize();
-    rows_ = std::max(termRows_, options_.minRows);
-    cols_ = std::max(termCols_, options_.minCols);
-    wanted_.assign(static_cast<std::size_t>(rows_) * cols_, Cell{' ', 0x07});
-    shown_ = wanted_;
     if (tooSmall_ && !waitForSize(error)) return false;
-    if (!tooSmall_ && (termRows_ != rows_ || termCols_ != cols_)) checkSize();
     rows_ = std::max(termRows_, options_.minRows);
     cols_ = std::max(termCols_, options_.minCols);
     wanted_.assign(static_cast<std::size_t>(rows_) * cols_, Cell{' ', 0x07});
@@ -254,6 +243,15 @@ bool Terminal::setUp(bool probeFirst, std::string& error) {
     checkSize();
   }
   return true;
+}
+
+// The bytes a signal handler writes to give the terminal back, for the traits known now.
+void Terminal::prepareLeave() {
+  const std::string leave = leaveSequence(traits_);
+  g_signals.active = 0;
+  g_signals.leaveLen = std::min(leave.size(), sizeof g_signals.leave);
+  std::memcpy(g_signals.leave, leave.data(), g_signals.leaveLen);
+  g_signals.active = 1;
 }
 
 void Terminal::probe() {
@@ -351,7 +349,6 @@ void Terminal::showTooSmall() {
 
 // At start: waits until the terminal is large enough; Esc or Ctrl-C gives up.
 bool Terminal::waitForSize(std::string& error) {
-  rows_ = cols_ = 0;
   while (tooSmall_) {
     pollfd p[2] = {{fd_, POLLIN, 0}, {g_signals.wakeRead, POLLIN, 0}};
     if (poll(p, 2, 200) < 0 && errno != EINTR) break;
@@ -572,7 +569,7 @@ void Terminal::announceFront() {
 }
 
 bool Terminal::keyReady() {
-  pump(keys_.empty() && idleMisses_ >= 2 ? kIdlePollMs : 0);
+  pump(0);
   if (keys_.empty()) {
     ++idleMisses_;
     return false;
@@ -614,8 +611,11 @@ uint16_t Terminal::readKey() {
   }
 }
 
+// The idle hook reads the status word in a loop while no key waits: from the third poll in a
+// row without a key on, each one waits a little for input, so the loop does not spin.
 uint16_t Terminal::statusWord() {
-  pump(0);
+  const bool idle = idleMisses_ >= 2 && keys_.empty() && !altPulse_ && !f12Pulse_;
+  pump(idle ? kIdlePollMs : 0);
   uint16_t s = insert_ ? kStatusInsert : 0;
   if (shiftStateIoctl_ && (linuxShiftState(fd_) & (1 << 3))) s |= kStatusAlt | kStatusLeftAlt;
   if (kittyAlt_) s |= kStatusAlt;

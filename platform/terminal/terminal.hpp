@@ -72,6 +72,7 @@ class Terminal final : public Display, public Keyboard {
   bool setUp(bool probe, std::string& error);
   void tearDown();
   void probe();
+  void prepareLeave();
   void installSignals();
   void restoreSignals();
   void pump(int timeoutMs);
