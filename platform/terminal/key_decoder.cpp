@@ -312,8 +312,8 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::tick(int ms) {
   idleMs_ += ms;
-  if (pasting_ && buf_.empty() && idleMs_ >= kPasteTimeoutMs) pasting_ = false;
   if (!buf_.empty() && idleMs_ >= options_.escTimeoutMs) parse(true);
+  if (pasting_ && buf_.empty() && idleMs_ >= kPasteTimeoutMs) pasting_ = false;
 }
 
 void KeyDecoder::parse(bool force) {

@@ -253,3 +253,38 @@ TEST(KeyDecoder, OverlongSequenceIsDropped) {
 
 }  // namespace
 }  // namespace tevor::platform::terminal
+
+namespace tevor::platform::terminal {
+namespace {
+
+// Whatever arrives, split however, the decoder ends every sequence and is ready for the next key
+// once the input pauses (a paste whose end never came included).
+TEST(KeyDecoder, RecoversFromAnyInput) {
+  static const std::string_view kPieces[] = {
+      "\x1b", "[", "O",  "?",    ";",        ":",    "1",         "27", "200~",
+      "201~", "u", "~",  "\xc3", "\xe2\x95", "\xff", "a",         "\r", "\n",
+      "$",    "^", "[[", "\x7f", "57443",    "M",    "\x1b[200~",
+  };
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    KeyDecoder d;
+    const int parts = 1 + static_cast<int>(next() % 12);
+    for (int i = 0; i < parts; ++i) {
+      d.feed(kPieces[next() % std::size(kPieces)]);
+      if (next() % 4 == 0) d.tick(static_cast<int>(next() % 30));
+    }
+    d.tick(2000);
+    EXPECT_FALSE(d.waiting()) << "round " << round;
+    while (d.hasEvent()) d.nextEvent();
+    d.feed("\x1b[A");
+    ASSERT_TRUE(d.hasEvent()) << "round " << round;
+    EXPECT_EQ(d.nextEvent().key, kUp) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
