@@ -45,7 +45,7 @@ bool haveTmux() {
 // A private tmux server with one 80 x 25 pane running the demo; the pane's bytes are recorded.
 class DemoInTmux {
  public:
-  DemoInTmux() {
+  explicit DemoInTmux(bool extendedKeys = false) {
     dir_ = fs::temp_directory_path() /
            ("tevor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(dir_);
@@ -56,6 +56,7 @@ class DemoInTmux {
         (dir_ / "rc").string() + "; " + tmux("wait-for -S done") + "; sleep 60";
     run("LC_ALL=C.UTF-8 " + tmux("new-session -d -x 80 -y 25 -s S " + quote(pane)));
     run(tmux("pipe-pane -t S -O " + quote("cat > " + (dir_ / "out.bin").string())));
+    if (extendedKeys) run(tmux("set -g extended-keys on"));
     run(tmux("wait-for -S go"));
   }
   ~DemoInTmux() {
@@ -172,6 +173,23 @@ TEST(ScreenDemo, KeysScreenAndCleanEnd) {
   end.write(demo.recorded());
   EXPECT_FALSE(end.altScreen());
   EXPECT_TRUE(end.cursorVisible());
+}
+
+// With tmux's extended keys, the modifyOtherKeys the backend asks for tells Ctrl-Enter from
+// Enter and Ctrl-Tab from Tab.
+TEST(ScreenDemo, ExtendedKeys) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoInTmux demo(true);
+  ASSERT_TRUE(demo.waitFor("Billentyü: 0 ")) << demo.screen();
+  const std::pair<const char*, int> rows[] = {
+      {"C-Enter", 10}, {"C-Tab", 404}, {"M-Enter", 284}, {"C-PageUp", 388}};
+  for (const auto& [name, code] : rows) {
+    demo.key(name);
+    EXPECT_TRUE(demo.waitFor("Billentyü: " + std::to_string(code) + " ")) << name;
+  }
+  demo.key("M-x");
+  demo.waitDone();
+  EXPECT_EQ(demo.exitCode(), 0);
 }
 
 TEST(ScreenDemo, SigtermRestoresTheTerminal) {
