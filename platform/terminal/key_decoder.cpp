@@ -367,8 +367,10 @@ void KeyDecoder::pushByteKey(uint8_t b, bool alt) {
     // Ctrl-Space or Ctrl-@: the PC has no character code for it.
   } else if (!alt) {
     pushKey(b, false);
-  } else if (b < 0x20) {
+  } else if (b <= 26) {
     pushKey(altLetter(static_cast<char>('a' + b - 1)), true);  // Ctrl-Alt-letter
+  } else if (b < 0x20) {
+    pushKey(b, false);  // Ctrl-Alt with \ ] ^ _: the PC has no Alt code for them
   } else if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') {
     pushKey(altLetter(static_cast<char>(b)), true);
   } else if (b >= '0' && b <= '9') {

@@ -89,6 +89,7 @@ const std::vector<Row>& rows() {
       {"xterm", "\x1b\x7f\x1b\r\x1b-", {kAltBackspace, kAltEnter, kAltMinus}},
       {"xterm", "\r\n\t\x7f\x08", {kEnter, kCtrlEnter, kTab, kBackspace, kCtrlBackspace}},
       {"xterm", "\x01\x1a", {1, 26}},
+      {"xterm", "\x1b\x01\x1b\x1c", {altLetter('a'), 28}},
       {"xterm", "a\x1b[Ab", {'a', kUp, 'b'}},
       {"xterm", "\x1b\x1b[A", {kAltUp}},
       {"xterm", "\x1b\x1b", {kEsc, kEsc}},
