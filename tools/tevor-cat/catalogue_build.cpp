@@ -83,6 +83,13 @@ std::string replacementHint(std::string_view utf8, std::size_t at) {
       return " (write " + std::string(to) + " for " + std::string(from) + ")";
     }
   }
+  // U+0300 to U+036F, combining accents, as some editors save accented letters.
+  const auto lead = static_cast<unsigned char>(at < utf8.size() ? utf8[at] : 0);
+  const auto next = static_cast<unsigned char>(at + 1 < utf8.size() ? utf8[at + 1] : 0);
+  if ((lead == 0xCC && next >= 0x80) || (lead == 0xCD && next < 0xB0)) {
+    return " (a combining accent: save the file with accented letters as single characters, "
+           "NFC)";
+  }
   return "";
 }
 

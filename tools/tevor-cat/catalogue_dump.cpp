@@ -166,12 +166,12 @@ std::optional<std::size_t> findClass(const store::Catalogue& cat, const std::str
   return std::nullopt;
 }
 
-std::string classCsv(const store::Catalogue& cat, std::size_t c) {
+std::string classCsv(const store::Catalogue& cat, std::size_t c, char delimiter) {
   const store::ClassRecord& cls = cat.classTable[c];
   std::vector<std::string> header = {"name"};
   for (std::size_t i = 0; i < cls.taken(); ++i) header.push_back(utf8(cls.paramNames[i]));
   header.insert(header.end(), {"package", "pinout", "explanation"});
-  std::string out = csvLine(header);
+  std::string out = csvLine(header, delimiter);
   for (std::size_t e = 0; e < cat.elementCount(); ++e) {
     const store::ElementRecord r = cat.elementRecords[e];
     if (r.classIndex != c) continue;
@@ -183,7 +183,7 @@ std::string classCsv(const store::Catalogue& cat, std::size_t c) {
     row.push_back(pinout ? utf8(*pinout) : "");
     const auto x = cat.elementExplanation(e);
     row.push_back(x ? utf8(*x) : "");
-    out += csvLine(row);
+    out += csvLine(row, delimiter);
   }
   return out;
 }

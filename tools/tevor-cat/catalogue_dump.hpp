@@ -27,6 +27,6 @@ DumpLimits dumpLimits(const store::Catalogue& catalogue);
 std::optional<std::size_t> findClass(const store::Catalogue& catalogue, const std::string& name);
 
 // One class's elements: name, the parameters, package, pinout, explanation.
-std::string classCsv(const store::Catalogue& catalogue, std::size_t c);
+std::string classCsv(const store::Catalogue& catalogue, std::size_t c, char delimiter = ',');
 
 }  // namespace tevor::cat

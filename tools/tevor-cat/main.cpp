@@ -116,7 +116,8 @@ int runCheck(const std::string& input) {
   return kOk;
 }
 
-int runCsv(const std::string& input, const std::string& className, const std::string& output) {
+int runCsv(const std::string& input, const std::string& className, const std::string& output,
+           bool semicolons) {
   const auto cat = load(input);
   if (!cat) return kBadData;
   const auto c = tevor::cat::findClass(*cat, className);
@@ -127,7 +128,7 @@ int runCsv(const std::string& input, const std::string& className, const std::st
       std::cerr << "  " << cls["name"].get<std::string>() << '\n';
     return kBadData;
   }
-  return writeOutput(output, tevor::cat::classCsv(*cat, *c));
+  return writeOutput(output, tevor::cat::classCsv(*cat, *c, semicolons ? ';' : ','));
 }
 
 template <typename Convert>
@@ -163,6 +164,9 @@ int main(int argc, char** argv) {
   csv->add_option("catalogue", input, "Catalogue file")->required();
   csv->add_option("class", className, "Class name (or its number, from 0)")->required();
   csv->add_option("-o,--output", output, "Output file (standard output when left out)");
+  bool semicolons = false;
+  csv->add_flag("--semicolon", semicolons,
+                "Separate the fields with semicolons, as spreadsheets with a decimal comma read");
 
   // Build helpers for the data beside a catalogue; not shown in the help.
   auto* text = app.add_subcommand("text", "Convert a UTF-8 text file to code page 437");
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
   if (dump->parsed()) return runDump(input, output);
   if (build->parsed()) return runBuild(input, output);
   if (check->parsed()) return runCheck(input);
-  if (csv->parsed()) return runCsv(input, className, output);
+  if (csv->parsed()) return runCsv(input, className, output, semicolons);
   if (text->parsed()) return runConvert(input, output, tevor::cat::convertTextFile);
   if (colours->parsed()) return runConvert(input, output, tevor::cat::convertColourList);
   return kBadUsage;

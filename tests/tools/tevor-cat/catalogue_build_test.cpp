@@ -36,6 +36,9 @@ const BadInput kBadInputs[] = {
      [](Json& d) { element(d, 0)["explanation"] = "Általános"; },
      "/classes/0/elements/0/explanation: character 'Á' (U+00C1) is not in code page 437 "
      "(write A for Á)"},
+    {"CombiningAccent", [](Json& d) { d["title"] = "Pro\u0301ba"; },
+     "/title: character '\u0301' (U+0301) is not in code page 437 (a combining accent: save the "
+     "file with accented letters as single characters, NFC)"},
     {"ValueNotANumber", [](Json& d) { element(d, 0)["values"]["Uceo"] = "4,5"; },
      "test.json: /classes/0/elements/0/values/Uceo: \"4,5\" is not a number: ',' is not allowed"},
     {"ValueWithTwoPoints", [](Json& d) { element(d, 0)["values"]["Ic"] = "1.2.3"; },

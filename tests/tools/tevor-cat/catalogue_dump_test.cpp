@@ -209,6 +209,7 @@ TEST(Csv, WritesTheColumnsBuildReads) {
             "name,Uceo,Ic,Pol,package,pinout,explanation\n"
             "BC547,45,0.1,NPN,TO-92,C B E,NPN tranzisztor\n"
             "BC557,-45,0.1,PNP,TO-92,C B E,PNP tranzisztor\n");
+  EXPECT_EQ(classCsv(parse(out.bytes), 0, ';').substr(0, 15), "name;Uceo;Ic;Po");
 }
 
 }  // namespace
