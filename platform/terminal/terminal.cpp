@@ -500,16 +500,17 @@ void Terminal::readInput(int timeoutMs) {
   const auto now = Clock::now();
   pendingUs_ += std::chrono::duration_cast<std::chrono::microseconds>(now - lastClock_).count();
   lastClock_ = now;
-  if (ready > 0 && (p[0].revents & POLLIN)) {
+  if (ready > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char buf[4096];
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
       pendingUs_ = 0;
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal is gone (end of file, EIO): end as a hang-up does, instead of polling a
+      // dead descriptor for ever.
+      raise(SIGHUP);
     }
-  } else if (ready > 0 && (p[0].revents & (POLLHUP | POLLERR))) {
-    // The terminal is gone: end as a hang-up would.
-    raise(SIGHUP);
   }
   if (pendingUs_ >= 1000) {
     decoder_.tick(static_cast<int>(std::min<long>(pendingUs_ / 1000, 1 << 20)));

@@ -40,10 +40,15 @@ class PtyPeer {
     if (!reader_.joinable()) reader_ = std::thread([this] { readLoop(); });
   }
   ~PtyPeer() {
+    hangUp();
+    close(slave_);
+  }
+  // Closes the terminal's side: the program's reads end with an error, as after a hang-up.
+  void hangUp() {
     stop_ = true;
     if (reader_.joinable()) reader_.join();
-    close(master_);
-    close(slave_);
+    if (master_ >= 0) close(master_);
+    master_ = -1;
   }
   PtyPeer(const PtyPeer&) = delete;
   PtyPeer& operator=(const PtyPeer&) = delete;

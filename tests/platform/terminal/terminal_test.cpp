@@ -439,3 +439,31 @@ TEST(Terminal, TerminalTypeAndEnvironment) {
 
 }  // namespace
 }  // namespace tevor::platform::terminal
+
+namespace tevor::platform::terminal {
+namespace {
+
+// A terminal that goes away while the program waits for a key ends the program as SIGHUP does,
+// instead of leaving it polling a dead descriptor.
+TEST(Terminal, HangUpEndsTheWait) {
+  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    close(peer.masterFd());
+    std::string error;
+    auto t = Terminal::open(error, optionsFor(peer));
+    if (!t) _exit(3);
+    close(peer.slaveFd());  // only the backend's own descriptor keeps the terminal
+    t->readKey();
+    _exit(4);  // not reached
+  }
+  peer.startReading();
+  ASSERT_TRUE(peer.waitFor("\x1b[?2004h"));  // set up
+  peer.hangUp();
+  const int status = waitChild(pid, 0);
+  EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
