@@ -159,12 +159,15 @@ Status writeCatalogue(const Catalogue& catalogue, const std::string& path) {
 }
 
 Status writeCatalogue(const Catalogue& catalogue, const std::string& path, const FileOps& ops) {
+  auto bytes = serializeCatalogue(catalogue);
+  if (!bytes.ok()) return Status::failure(bytes.code(), path + ": " + bytes.message());
+  return writeFileSafely(bytes.value(), path, ops);
+}
+
+Status writeFileSafely(std::span<const uint8_t> data, const std::string& path, const FileOps& ops) {
   const auto fail = [&](StoreErrorCode code, const std::string& what) {
     return Status::failure(code, path + ": " + what);
   };
-  auto bytes = serializeCatalogue(catalogue);
-  if (!bytes.ok()) return fail(bytes.code(), bytes.message());
-
   const Status allowed = checkWriteTarget(path);
   if (!allowed.ok()) return allowed;
   // Replace the file a symbolic link points at, not the link; keep an existing file's mode.
@@ -195,7 +198,6 @@ Status writeCatalogue(const Catalogue& catalogue, const std::string& path, const
     }
   } cleanup{temp};
 
-  const auto& data = bytes.value();
   std::size_t done = 0;
   while (done < data.size()) {
     const long n = ops.write(f.fd, data.data() + done, data.size() - done);

@@ -56,4 +56,7 @@ Status checkWriteTarget(const std::string& path);
 Status writeCatalogue(const Catalogue& catalogue, const std::string& path);
 Status writeCatalogue(const Catalogue& catalogue, const std::string& path, const FileOps& ops);
 
+// Writes any file's bytes to path in the same crash-safe way, with the same refusals.
+Status writeFileSafely(std::span<const uint8_t> data, const std::string& path, const FileOps& ops);
+
 }  // namespace tevor::store
