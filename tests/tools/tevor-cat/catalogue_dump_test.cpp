@@ -7,6 +7,7 @@
 
 #include "app/store/catalogue_check.hpp"
 #include "tests/tools/tevor-cat/cat_test_support.hpp"
+#include "tools/gen/large_catalogue.hpp"
 #include "tools/tevor-cat/csv.hpp"
 
 namespace tevor::cat::test {
@@ -101,6 +102,15 @@ TEST_F(Demo, EveryClassSurvivesItsCsv) {
   }
   const BuildOutcome again = buildFrom(doc, dir.path().string());
   EXPECT_EQ(again.bytes, out_.bytes) << ::testing::PrintToString(again.messages);
+}
+
+TEST(Dump, CatalogueNearTheFormatsLimitsSurvivesBuild) {
+  // 19 classes of 12 parameters, sections close to 64 KB, made by the generator, not by build.
+  const store::Catalogue generated = gen::generateLargeCatalogue();
+  const Json dumped = dumpCatalogue(generated);
+  const BuildOutcome again = buildFrom(dumped);
+  ASSERT_FALSE(again.bytes.empty()) << ::testing::PrintToString(again.messages);
+  EXPECT_EQ(dumpCatalogue(parse(again.bytes)), dumped);
 }
 
 TEST_F(Demo, ClassIsFoundByNameOrNumber) {
