@@ -271,6 +271,30 @@ TEST_F(CatalogueChange, DeletingABaseElementIsRefusedWithItsMessage) {
   EXPECT_TRUE(checkDeletion(cat_, deletion("BC557")).ok());
 }
 
+TEST_F(CatalogueChange, TheLastElementStays) {
+  // Every equivalent type on element 0, then every other element deleted.
+  for (std::size_t j = 0; j < cat_.equivalentCount(); ++j) cat_.setEquivalentRecord(j, {0, 0});
+  cat_.rebuildTables();
+  for (std::size_t e = cat_.elementCount() - 1; e > 0; --e)
+    ASSERT_TRUE(deleteElement(cat_, e).ok());
+  while (cat_.equivalentCount() > 1) {
+    ASSERT_TRUE(deleteEquivalent(cat_, cat_.equivalentName(0)).ok());
+  }
+  EXPECT_EQ(deleteElement(cat_, 0).code, ChangeCode::kHasEquivalents);
+  // Without equivalent types (as a hand-made catalogue may have it in memory) the last
+  // element is refused for itself.
+  cat_.sectionData[kSecEquivalents].clear();
+  cat_.sectionCount[kSecEquivalents] = 0;
+  cat_.sectionData[kSecNames].resize(cat_.elementName(0).size() + 1);
+  cat_.sectionCount[kSecNames] = 1;
+  cat_.rebuildTables();
+  const auto before = cat_.sectionData;
+  const ChangeResult r = deleteElement(cat_, 0);
+  EXPECT_EQ(r.code, ChangeCode::kWouldEmptySection);
+  EXPECT_EQ(r.message, "Az utolsó elem nem törölhetö !"_cp.view());
+  EXPECT_EQ(cat_.sectionData, before);
+}
+
 TEST_F(CatalogueChange, DeletingEquivalentTypes) {
   const CatalogueView before = viewOf(cat_);
   save(deletion("1N914"));  // a middle one
