@@ -1,6 +1,7 @@
 // tevor-cat dump and csv.
 #include "tools/tevor-cat/catalogue_dump.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/store/names.hpp"
@@ -75,6 +76,30 @@ std::vector<Json> stringsJson(const std::vector<std::string_view>& strings) {
   return out;
 }
 
+// A file name for a class: ASCII letters and digits, accents dropped, other runs as one '-'.
+std::string fileNameFor(std::string_view cp437) {
+  static const std::string_view kFrom =
+      "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E"
+      "\x8F\x90\x93\x94\x95\x96\x97\x98\x99\x9A\xA0\xA1"
+      "\xA2\xA3\xA4\xA5";
+  static const std::string_view kTo = "ueaaaaceeeiiiaaeooouuyouaiounn";
+  std::string out;
+  for (char ch : cp437) {
+    char c = ch;
+    const std::size_t at = kFrom.find(c);
+    if (at != std::string_view::npos) c = kTo[at];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (plain) {
+      out += c;
+    } else if (!out.empty() && out.back() != '-') {
+      out += '-';
+    }
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "class" : out;
+}
+
 }  // namespace
 
 Json dumpCatalogue(const store::Catalogue& cat) {
@@ -120,6 +145,24 @@ Json dumpCatalogue(const store::Catalogue& cat) {
   }
   doc["equivalents"] = equivalents;
   return doc;
+}
+
+SplitDump dumpCatalogueSplit(const store::Catalogue& cat) {
+  SplitDump split;
+  split.json = dumpCatalogue(cat);
+  for (std::size_t c = 0; c < cat.classCount(); ++c) {
+    std::string base = fileNameFor(cat.className(c));
+    std::string name = base + ".csv";
+    for (int n = 2; std::any_of(split.csvFiles.begin(), split.csvFiles.end(),
+                                [&](const auto& f) { return f.first == name; });
+         ++n) {
+      name = base + "-" + std::to_string(n) + ".csv";
+    }
+    split.csvFiles.emplace_back(name, classCsv(cat, c));
+    split.json["classes"][c].erase("elements");
+    split.json["classes"][c]["csv"] = name;
+  }
+  return split;
 }
 
 DumpLimits dumpLimits(const store::Catalogue& cat) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/store/catalogue.hpp"
@@ -25,6 +26,14 @@ DumpLimits dumpLimits(const store::Catalogue& catalogue);
 
 // The class whose name is name (UTF-8; ASCII letters folded), or its number given as digits.
 std::optional<std::size_t> findClass(const store::Catalogue& catalogue, const std::string& name);
+
+// The dump with each class's elements moved into a CSV file of its own: the JSON, and the
+// files' names (plain ASCII, made from the class names) with their contents.
+struct SplitDump {
+  nlohmann::ordered_json json;
+  std::vector<std::pair<std::string, std::string>> csvFiles;
+};
+SplitDump dumpCatalogueSplit(const store::Catalogue& catalogue);
 
 // One class's elements: name, the parameters, package, pinout, explanation.
 std::string classCsv(const store::Catalogue& catalogue, std::size_t c, char delimiter = ',');

@@ -63,13 +63,32 @@ std::optional<tevor::store::Catalogue> load(const std::string& path) {
   return std::move(loaded).value();
 }
 
-int runDump(const std::string& input, const std::string& output) {
+// Writes the JSON and one CSV file per class into dir; the JSON is named after the catalogue.
+int writeSplitDump(const tevor::store::Catalogue& cat, const std::string& input,
+                   const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << dir << ": cannot make the directory: " << ec.message() << '\n';
+    return kBadData;
+  }
+  const auto split = tevor::cat::dumpCatalogueSplit(cat);
+  for (const auto& [name, csv] : split.csvFiles) {
+    if (writeOutput((std::filesystem::path(dir) / name).string(), csv) != kOk) return kBadData;
+  }
+  const auto json = std::filesystem::path(dir) /
+                    std::filesystem::path(input).filename().replace_extension(".json");
+  return writeOutput(json.string(), split.json.dump(2) + "\n");
+}
+
+int runDump(const std::string& input, const std::string& output, const std::string& splitDir) {
   const auto cat = load(input);
   if (!cat) return kBadData;
   const auto limits = tevor::cat::dumpLimits(*cat);
   for (const auto& w : limits.warnings) std::cerr << input << ": warning: " << w << '\n';
   for (const auto& e : limits.errors) std::cerr << input << ": " << e << '\n';
   if (!limits.errors.empty()) return kBadData;
+  if (!splitDir.empty()) return writeSplitDump(*cat, input, splitDir);
   return writeOutput(output, tevor::cat::dumpCatalogue(*cat).dump(2) + "\n");
 }
 
@@ -150,7 +169,13 @@ int main(int argc, char** argv) {
 
   auto* dump = app.add_subcommand("dump", "Write the catalogue as UTF-8 JSON");
   dump->add_option("catalogue", input, "Catalogue file")->required();
-  dump->add_option("-o,--output", output, "Output file (standard output when left out)");
+  std::string splitDir;
+  auto* outputOption =
+      dump->add_option("-o,--output", output, "Output file (standard output when left out)");
+  dump->add_option("--split", splitDir,
+                   "Write into this directory the JSON and one CSV file per class, for keeping "
+                   "the classes in a spreadsheet")
+      ->excludes(outputOption);
 
   auto* build = app.add_subcommand("build", "Make a catalogue file from its JSON description");
   build->add_option("description", input, "JSON description (its classes may name CSV files)")
@@ -184,7 +209,7 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? kOk : kBadUsage;
   }
-  if (dump->parsed()) return runDump(input, output);
+  if (dump->parsed()) return runDump(input, output, splitDir);
   if (build->parsed()) return runBuild(input, output);
   if (check->parsed()) return runCheck(input);
   if (csv->parsed()) return runCsv(input, className, output, semicolons);

@@ -90,17 +90,13 @@ TEST_F(Demo, BuildOfItsDumpGivesTheSameBytes) {
 }
 
 TEST_F(Demo, EveryClassSurvivesItsCsv) {
-  // csv writes the columns build reads: a class rebuilt from its CSV has the same elements.
-  const store::Catalogue cat = parse(out_.bytes);
-  Json doc = dumpCatalogue(cat);
+  // csv writes the columns build reads: a catalogue rebuilt from its split dump is the same.
+  const SplitDump split = dumpCatalogueSplit(parse(out_.bytes));
   TempDir dir;
-  for (std::size_t c = 0; c < cat.classCount(); ++c) {
-    const std::string name = "class" + std::to_string(c) + ".csv";
-    dir.write(name, classCsv(cat, c));
-    doc["classes"][c].erase("elements");
-    doc["classes"][c]["csv"] = name;
-  }
-  const BuildOutcome again = buildFrom(doc, dir.path().string());
+  for (const auto& [name, csv] : split.csvFiles) dir.write(name, csv);
+  EXPECT_EQ(split.json["classes"][0]["csv"], "kisjelu-tranzisztor.csv");
+  EXPECT_EQ(split.json["classes"][7]["csv"], "muveleti-erosito.csv");
+  const BuildOutcome again = buildFrom(split.json, dir.path().string());
   EXPECT_EQ(again.bytes, out_.bytes) << ::testing::PrintToString(again.messages);
 }
 

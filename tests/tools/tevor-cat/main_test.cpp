@@ -82,6 +82,10 @@ TEST(CommandLine, BuildCheckDumpAndCsvWork) {
   EXPECT_EQ(run("csv " + d + "/good.dat Tranzisztor -o " + d + "/t.csv"), 0);
   EXPECT_EQ(read("t.csv").substr(0, 5), "name,");
   EXPECT_EQ(run("csv " + d + "/good.dat Nincs"), 1);
+  ASSERT_EQ(run("dump " + d + "/good.dat --split " + d + "/split"), 0);
+  EXPECT_EQ(run("build " + d + "/split/good.json -o " + d + "/split.dat"), 0);
+  EXPECT_EQ(read("good.dat"), read("split.dat"));
+  EXPECT_EQ(run("dump " + d + "/good.dat --split " + d + "/split -o x.json"), 2);
 }
 
 }  // namespace
