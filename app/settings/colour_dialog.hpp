@@ -12,8 +12,6 @@
 
 namespace tevor::app {
 
-// The restart code that runs the program again.
-inline constexpr KeyCode kRestartCode = 369;
 // The shell's restart (restartProgram); in a real run it does not return.
 using RestartHook = void (*)(KeyCode code);
 

@@ -11,8 +11,6 @@
 
 namespace tevor::app {
 
-inline constexpr platform::KeyCode kRestartCode = 369;
-
 // How the process ends; main() fills releaseTerminal, tests replace exit and exec.
 struct ProgramExit {
   std::function<void()> releaseTerminal;  // the terminal and standard error back to the user

@@ -7,6 +7,9 @@
 #include "app/browse/class_elements.hpp"
 #include "app/browse/name_search.hpp"
 #include "app/browse/range_search.hpp"
+#include "app/settings/colour_dialog.hpp"
+#include "app/shell/answered_writes.hpp"
+#include "app/shell/exit_restart.hpp"
 #include "app/state/app_state.hpp"
 
 namespace tevor::app {
@@ -42,9 +45,11 @@ int16_t searchMenuSelect(widgets::MenuId menu, int16_t item, widgets::KeyCode) {
   return 2;
 }
 
-// The modification modes come with their own dialogues; until then the items stay in their
-// menu.
-int16_t modifyMenuSelect(widgets::MenuId, int16_t, widgets::KeyCode) {
+// "Szinek beállitása" runs the colour dialog, whose saved scheme takes effect by a restart; its
+// writes get the same Retry/Fail/Quit question as the catalogue's. The modification modes come
+// with their own dialogues; until then those items stay in their menu.
+int16_t modifyMenuSelect(widgets::MenuId, int16_t item, widgets::KeyCode) {
+  if (item == 0) changeColours(restartProgram, answeredFileOps());
   return 2;
 }
 

@@ -20,6 +20,8 @@ using platform::KeyCode;
 
 inline constexpr int kColourEntries = 10;
 inline constexpr int kStatusTextCount = 11;
+// The code with which restartProgram runs the program again (after a saved change).
+inline constexpr KeyCode kRestartCode = 369;
 // printerNumber of a file output; 0-2 are the printer ports LPT1-LPT3.
 inline constexpr int16_t kFileOutput = 3;
 

@@ -2,6 +2,9 @@
 // F10, the class menu's height, and Alt-X from a nested dialogue.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/shell/menu_bar_activation.hpp"
 #include "platform/keys.hpp"
 #include "shell_fixture.hpp"
@@ -13,6 +16,11 @@ namespace {
 
 namespace keys = platform::keys;
 using platform::kStatusAlt;
+
+std::string readFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class MainScreenTest : public ShellTest {
  protected:
@@ -224,6 +232,32 @@ TEST_F(MainScreenTest, ATallerScreenGrowsOnlyTheBackgroundWindow) {
   widgets::freeFormTable();
   screen::resetScreenToolkit();
   platform::installConsole(&term, &term);
+}
+
+TEST_F(MainScreenTest, ColourDialogFromTheModifyMenuSavesTheSchemeAndRestarts) {
+  const std::string before = readFile("color");
+  startMainScreen();
+  std::string dialog;
+  script({
+      [](ScriptedScreen& t) {
+        t.pushStatus(kStatusAlt);
+        t.pushKey(keys::kAltM);
+        t.pushStatus(0);
+      },
+      [](ScriptedScreen& t) { t.pushKey(keys::kEnter); },  // "Szinek beállitása"
+      [&](ScriptedScreen& t) {
+        dialog = t.text();
+        t.pushKeys({keys::kDown, keys::kF10});
+      },
+      [](ScriptedScreen& t) { t.pushKey('I'); },  // save it
+  });
+  EXPECT_EQ(runUntilEnd(3), 0);
+  EXPECT_NE(dialog.find("Vezérlés magyarázat"), std::string::npos) << dialog;
+  EXPECT_EQ(execName, "tevor");
+  const std::string after = readFile("color");
+  ASSERT_EQ(after.size(), before.size());
+  const auto entry0 = [](const std::string& f) { return static_cast<uint8_t>(f[0]); };
+  EXPECT_EQ(entry0(after), (entry0(before) & 0xF0) | ((entry0(before) + 1) & 0x0F));
 }
 
 TEST_F(MainScreenTest, AltXInTheUsageGuideEndsWithCodeZeroAndTheScreenAsItWas) {
