@@ -168,7 +168,12 @@ class Builder {
   std::string toCp437(const std::string& utf8, const Where& w) {
     const auto conv = platform::utf8ToCp437(utf8);
     if (!conv.ok) {
-      report(diag_, w, conv.error + replacementHint(utf8, conv.errorAt));
+      if (conv.error.rfind("malformed UTF-8", 0) == 0) {
+        // Spreadsheets often save CSV in a legacy code page.
+        report(diag_, w, "the text is not valid UTF-8 (save the file as UTF-8)");
+      } else {
+        report(diag_, w, conv.error + replacementHint(utf8, conv.errorAt));
+      }
       return {};
     }
     return conv.bytes;

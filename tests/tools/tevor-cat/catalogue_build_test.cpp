@@ -273,6 +273,8 @@ const BadCsv kBadCsvs[] = {
      "tr.csv:4: column \"Uceo\": \"x\" is not a number"},
     {"UnclosedQuote", "name,Uceo\nBC548,30\n\"BC549,30\n",
      "tr.csv:3: a quoted field is not closed"},
+    {"NotUtf8", "name,Uceo\nBC548\xF5,30\n",  // ő in a legacy code page
+     "tr.csv:2: column \"name\": the text is not valid UTF-8 (save the file as UTF-8)"},
     {"CharacterCodePage437Lacks", "name,Uceo\nBC548ő,30\n",
      "tr.csv:2: column \"name\": character 'ő' (U+0151) is not in code page 437"},
 };
