@@ -7,6 +7,7 @@
 #include "app/browse/class_elements.hpp"
 #include "app/browse/comparison_table.hpp"
 #include "app/browse/element_list.hpp"
+#include "app/browse/field_checks.hpp"
 #include "app/browse/range_search.hpp"
 #include "app/store/names.hpp"
 #include "platform/cp437.hpp"
@@ -73,20 +74,6 @@ void installSearchHandlers() {
   bs.rangeSearchHandler = searchByRanges;
 }
 
-int16_t checkNewElementName(int16_t, char* text) {
-  const std::string_view t(text);
-  if (t.empty()) return 0;
-  const store::Catalogue& cat = appState().catalogue;
-  const auto taken = [&](std::string_view name) { return store::nameBeginsWith(name, t); };
-  bool exists = false;
-  for (std::string_view name : cat.elementNames) exists = exists || taken(name);
-  for (std::string_view name : cat.equivalentNames) exists = exists || taken(name);
-  if (!exists) return -1;
-  screen::showMessage(10, 20, "A név szerepel a katalógusban  !"_cp.c_str(),
-                      "Tovább bármi"_cp.c_str());
-  return 0;
-}
-
 void searchByName(MenuId menu) {
   AppState& s = appState();
   char* mask = s.nameMask.data();
@@ -94,7 +81,7 @@ void searchByName(MenuId menu) {
   screen::activateWindow(s.searchWindow);
   widgets::blankText(mask, kMaskLength);
   const widgets::FieldCheck check =
-      s.newElementMode ? widgets::FieldCheck(checkNewElementName) : widgets::FieldCheck{};
+      s.newElementMode ? widgets::FieldCheck(checkCatalogueText) : widgets::FieldCheck{};
   for (;;) {
     const int16_t key =
         widgets::editLine(s.searchWindow, 0, 1, kMaskLength, "Elem név/maszk: "_cp.c_str(), mask,

@@ -22,8 +22,4 @@ int countMaskMatches(int c);
 // "Adatok szerint" run the range search form. The program calls it once at start-up.
 void installSearchHandlers();
 
-// The check of a new element's name in newElementMode: -1 accepts, 0 refuses an empty name or
-// one that an element or equivalent type name begins with (ASCII letters folded).
-int16_t checkNewElementName(int16_t argument, char* text);
-
 }  // namespace tevor::app

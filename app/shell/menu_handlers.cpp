@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/browse/class_elements.hpp"
+#include "app/browse/modification_modes.hpp"
 #include "app/browse/name_search.hpp"
 #include "app/browse/range_search.hpp"
+#include "app/browse/save_change.hpp"
 #include "app/settings/colour_dialog.hpp"
 #include "app/shell/answered_writes.hpp"
 #include "app/shell/exit_restart.hpp"
@@ -46,10 +48,16 @@ int16_t searchMenuSelect(widgets::MenuId menu, int16_t item, widgets::KeyCode) {
 }
 
 // "Szinek beállitása" runs the colour dialog, whose saved scheme takes effect by a restart; its
-// writes get the same Retry/Fail/Quit question as the catalogue's. The modification modes come
-// with their own dialogues; until then those items stay in their menu.
-int16_t modifyMenuSelect(widgets::MenuId, int16_t item, widgets::KeyCode) {
+// writes get the same Retry/Fail/Quit question as the catalogue's. Items 1-3 change the
+// catalogue: saving writes through that question too and restarts on the saved file.
+int16_t modifyMenuSelect(widgets::MenuId menu, int16_t item, widgets::KeyCode) {
   if (item == 0) changeColours(restartProgram, answeredFileOps());
+  if (item >= 1 && item <= 3) {
+    SaveServices& services = saveServices();
+    services.fileOps = [] { return answeredFileOps(); };
+    services.restart = [] { restartProgram(kRestartCode); };
+    runModificationMode(menu, static_cast<ModificationMode>(item));
+  }
   return 2;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/browse/modification_modes.hpp"
 #include "app/browse/printing.hpp"
 #include "app/shell/colour_file.hpp"
 #include "app/shell/exit_restart.hpp"
@@ -43,7 +44,7 @@ namespace {
 void startToolkit() {
   if (screen::startKeyboard(10, 16, 10) == 0) quitProgram(1);
   if (screen::startWindows(3, 16, 5) == 0) quitProgram(2);
-  if (widgets::initMenuTable(8) == 0) quitProgram(3);
+  if (widgets::initMenuTable(kMenuTableSize) == 0) quitProgram(3);
   if (widgets::initFormTable(1) == 0) quitProgram(4);
 }
 

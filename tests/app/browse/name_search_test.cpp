@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browse/field_checks.hpp"
 #include "search_screen_fixture.hpp"
 #include "toolkit/widgets/pick_list.hpp"
 
@@ -133,12 +134,12 @@ TEST_F(NameSearchTest, NewElementNameMustNotBeginAnExistingName) {
   };
   for (const Case& c : cases) {
     std::string t = c.name;
-    EXPECT_EQ(checkNewElementName(6, t.data()), c.result) << c.name;
+    EXPECT_EQ(checkCatalogueText(6, t.data()), c.result) << c.name;
   }
   // The refusal is explained; the box waits for a key.
   script({{}, {keys::kSpace}});
   std::string t = "BC5";
-  checkNewElementName(6, t.data());
+  checkCatalogueText(6, t.data());
   ASSERT_FALSE(shots.empty());
   EXPECT_NE(shot(1).find("A név szerepel a katalógusban  !"), std::string::npos);
 }

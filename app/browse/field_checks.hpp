@@ -1,0 +1,24 @@
+// Checks of what the user types into the editing form and the new-name prompt: catalogue texts
+// (package names, pinouts, names of elements) and parameter values. Each is a FieldCheck: a
+// negative result accepts, 0 or more refuses with the cursor at that position.
+#pragma once
+
+#include <cstdint>
+
+namespace tevor::app {
+
+// Argument: class number * 256 + section number. An empty text is refused for section 6 and
+// accepted elsewhere. Section 17 (package names): the first package whose name is the text, or
+// else begins with it (ASCII letters folded), is accepted; the field is completed to its stored
+// name and its material and design go into the sheet texts and on row 2 of the data sheet. No
+// such package: refused. Section 14 (texts, the pinouts): accepted when a text begins with it.
+// Section 6 (names): refused with "A név szerepel a katalógusban  !" when an element or
+// equivalent name begins with it, else accepted.
+int16_t checkCatalogueText(int16_t argument, char* text);
+
+// Argument: class number * 256 + parameter index. A text parameter takes anything; a number is
+// checked as a typed value (blanks removed in place) and refused at position 0 when it does not
+// fit a stored value.
+int16_t checkValueText(int16_t argument, char* text);
+
+}  // namespace tevor::app

@@ -1,0 +1,25 @@
+// The three modes of the modification menu that change the catalogue: "Adatok módositása",
+// "Uj adat bevitele" and "Meglévö törlése" set their flag around the search by name, through
+// which the user reaches the data sheet, its editing form or view, and the saving.
+#pragma once
+
+#include <cstdint>
+
+#include "app/state/app_state.hpp"
+
+namespace tevor::app {
+
+// The menu table the program starts with: the main screen's five menus and the element list
+// leave only two of eight slots, and the editing form needs three for its choice lists.
+inline constexpr int16_t kMenuTableSize = 12;
+
+enum class ModificationMode : uint8_t { kModify = 1, kNewElement = 2, kDelete = 3 };
+
+// Fills the data sheet's handler slots (editing form, save, F1 choice handler).
+void installModificationHandlers();
+
+// Runs mode `mode` from menu (the modification menu): the flag is set while the search by name
+// and everything reached from it runs.
+void runModificationMode(MenuId menu, ModificationMode mode);
+
+}  // namespace tevor::app

@@ -1,0 +1,102 @@
+// Saving a change from the data sheet.
+#include "app/browse/save_change.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "app/browse/browse_state.hpp"
+#include "app/state/app_state.hpp"
+#include "platform/cp437.hpp"
+#include "toolkit/screen/message_box.hpp"
+#include "toolkit/widgets/key_lists.hpp"
+#include "toolkit/widgets/line_editor.hpp"
+
+namespace tevor::app {
+
+namespace keys = platform::keys;
+using namespace platform::literals;
+
+namespace {
+
+constexpr int16_t kNameColumns = 25;
+
+void tell(const std::string& message) {
+  screen::showMessage(10, 20, message.c_str(), "Tovább bármi"_cp.c_str());
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+}  // namespace
+
+SaveServices& saveServices() {
+  static SaveServices s;
+  return s;
+}
+
+void resetSaveServices() {
+  saveServices() = SaveServices{};
+}
+
+int16_t createCatalogueFile(int16_t, char* text) {
+  const std::string path(text);
+  if (!path.empty() && store::checkWriteTarget(path).ok()) return -1;
+  tell(std::string("Nem tudtam a file-t megnyitni  !"_cp.view()));
+  return 0;
+}
+
+store::ChangeRequest sheetChangeRequest(int row, int c) {
+  const AppState& app = appState();
+  const BrowseState& bs = browseState();
+  store::ChangeRequest r;
+  const ElementListEntry* entry =
+      row >= 0 && row < kElementListCapacity ? bs.elementList.order[row] : nullptr;
+  if (entry != nullptr) {
+    r.name = entry->name;
+    r.element = entry->element;
+    r.isEquivalent = entry->isEquivalent != 0;
+  }
+  r.classIndex = static_cast<std::size_t>(c < 0 ? 0 : c);
+  for (std::size_t i = 0; i < r.sheetTexts.size() && i < bs.sheetTexts.size(); ++i) {
+    r.sheetTexts[i] = trimmed(bs.sheetTexts[i].data());
+  }
+  r.explanationText = trimmed(bs.explanationText.data());
+  if (bs.foundBaseElement >= 0) r.foundBaseElement = static_cast<std::size_t>(bs.foundBaseElement);
+  r.modifyMode = app.modifyMode;
+  r.newElementMode = app.newElementMode;
+  r.deleteMode = app.deleteMode;
+  return r;
+}
+
+void saveSheetChange(int row, int c) {
+  AppState& app = appState();
+  const store::ChangeRequest request = sheetChangeRequest(row, c);
+  if (store::ChangeResult r = store::checkDeletion(app.catalogue, request); !r.ok()) {
+    tell(r.message);
+    return;
+  }
+
+  // The name the catalogue is saved under and the program starts again with.
+  std::array<char, kMaxPathLength + 1> path{};
+  app.cataloguePath.copy(path.data(), kMaxPathLength);
+  const int16_t end = widgets::editField(app.dataSheetWindow, 10, 40, kNameColumns, kMaxPathLength,
+                                         "File-név : "_cp.c_str(), path.data(), app.colour(4),
+                                         app.colour(7), createCatalogueFile, 0, widgets::kEnterList,
+                                         widgets::kEscList, widgets::EF_DEFAULT);
+  if (end != keys::kEnter) return;
+  widgets::trimRight(path.data());
+  const std::string target(path.data());
+
+  const SaveServices& services = saveServices();
+  const store::FileOps ops = services.fileOps ? services.fileOps() : store::systemFileOps();
+  if (store::ChangeResult r = store::saveChange(app.catalogue, request, target, ops); !r.ok()) {
+    tell(r.message);
+    return;
+  }
+  app.cataloguePath = target;
+  if (services.restart) services.restart();
+}
+
+}  // namespace tevor::app

@@ -1,0 +1,38 @@
+// Saving the one change of a run from the data sheet: the refusal of deleting a base element
+// with equivalents, the "File-név : " prompt (a path of up to 255 characters seen through 25
+// columns), the change and the crash-safe write, any refusal or failure in a message box with
+// nothing changed, and on success the restart on the saved file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/store/catalogue_change.hpp"
+#include "app/store/catalogue_file.hpp"
+
+namespace tevor::app {
+
+inline constexpr int kMaxPathLength = 255;
+
+// What saving needs from the shell: the file operations (with the I/O error question) and the
+// restart, which in a real run does not return. Tests replace both.
+struct SaveServices {
+  std::function<store::FileOps()> fileOps = store::systemFileOps;
+  std::function<void()> restart;
+};
+SaveServices& saveServices();
+void resetSaveServices();
+
+// The check of the file-name prompt: refuses, with "Nem tudtam a file-t megnyitni  !", a name
+// under which the catalogue cannot be written (an existing read-only file, no such directory).
+int16_t createCatalogueFile(int16_t argument, char* text);
+
+// What the data sheet leaves for saving list row `row` of class c, as a change request.
+store::ChangeRequest sheetChangeRequest(int row, int classIndex);
+
+// The saveChangeHandler of the data sheet: returns only when the change was refused, abandoned
+// (Esc at the file name) or could not be written.
+void saveSheetChange(int row, int classIndex);
+
+}  // namespace tevor::app

@@ -1,0 +1,304 @@
+// The modification modes driven on the headless main screen, each saved file read back with the
+// store's reader: a modification that keeps every value, one through the choice lists and the
+// package completion, a new element and a new equivalent type, deletions and the refused one,
+// the file-name prompt (a new name, a read-only file) and a write that fails.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string>
+
+#include "app/browse/browse_state.hpp"
+#include "app/browse/field_checks.hpp"
+#include "app/store/values.hpp"
+#include "modify_screen_fixture.hpp"
+
+namespace tevor::app {
+namespace {
+
+using testing::ModifyScreenTest;
+namespace keys = platform::keys;
+
+using Steps = std::vector<std::vector<uint16_t>>;
+
+constexpr uint16_t kYes = 'I';
+
+// Steps: the mask typed, Enter in the class menu, Enter on the first row of the list.
+std::vector<uint16_t> typed(std::string_view s) {
+  return std::vector<uint16_t>(s.begin(), s.end());
+}
+Steps toSheet(std::string_view name) {
+  return {typed(std::string(name) + "\r"), {keys::kEnter}, {keys::kEnter}};
+}
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ModifyModesTest : public ModifyScreenTest {
+ protected:
+  void SetUp() override {
+    ModifyScreenTest::SetUp();
+    installSaved();
+  }
+};
+
+TEST_F(ModifyModesTest, ModifyingWithTheSameValuesWritesTheSameBytes) {
+  script(toSheet("bc547") + Steps{{keys::kCtrlEnter}, {kYes}, {keys::kEnter}});
+  EXPECT_EQ(run(ModificationMode::kModify), path);
+  // The editing form: the explanation field with its label, the values in their fields.
+  EXPECT_TRUE(seen("Magyarázat :NPN kisjelü tranzisztor"));
+  EXPECT_TRUE(seen("Lementsem a változtatást  ?"));
+  EXPECT_TRUE(seen("File-név : "));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, ChoiceListsAndPackageCompletionFillTheFields) {
+  // Explanation: F1, the second type explanation. Package: "do" completes to DO-35. Pinout: F1,
+  // the fifth text. Ic: 25.7 mA. Then Ctrl-Enter, save.
+  script(toSheet("BC547") +
+         Steps{{keys::kF1},
+               {keys::kDown, keys::kEnter},
+               text("do\r"),
+               {keys::kF1},
+               {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kEnter},
+               {keys::kEnter},
+               text("25.7\r"),
+               {keys::kCtrlEnter},
+               {kYes},
+               {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kModify), path);
+  EXPECT_TRUE(seen("Tipusmagyarázatok"));
+  EXPECT_TRUE(seen("╔Szöve╗"));  // the text list, as wide as its items
+  // The package's material and pin count shown as soon as the field is accepted.
+  EXPECT_TRUE(seen("Tokozás :  DO-35                  Üveg           2 láb"));
+
+  const store::Catalogue cat = reload(path);
+  const auto e = cat.findElement("BC547");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(cat.elementExplanation(*e).value_or(""), testing::cp("PNP kisjelü tranzisztor"));
+  ASSERT_TRUE(cat.elementPackage(*e));
+  EXPECT_EQ(cat.elementPackage(*e)->name, "DO-35");
+  EXPECT_EQ(cat.elementPinout(*e).value_or(""), "K(J)A");
+  EXPECT_EQ(store::formatParameterValue(cat, static_cast<int>(*e), 1, 0), "25.7");
+  EXPECT_EQ(cat.packageNames.size(), 2u);  // the completed name is the stored one
+}
+
+TEST_F(ModifyModesTest, RefusedPackageAndPinoutKeepTheUserInTheField) {
+  // "zz" begins no package and is refused; after Backspaces "to" is taken. "XY" begins no text
+  // and is refused; Esc then ends the form without the question.
+  script(toSheet("BC547") + Steps{{keys::kTab},
+                                  text("zz\r"),
+                                  {keys::kBackspace, keys::kBackspace},
+                                  text("to\r"),
+                                  text("XY\r"),
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kModify), "");
+  // Sheet rows 2 and 3 are screen rows 5 and 6: each refused text stays in its field.
+  EXPECT_NE(shotRow(5, 5).find("Tokozás :  zz "), std::string::npos) << shotRow(5, 5);
+  EXPECT_NE(shotRow(8, 6).find("Bekötés :  XY "), std::string::npos) << shotRow(8, 6);
+  EXPECT_NE(shotRow(8, 5).find("Tokozás :  TO-92"), std::string::npos) << shotRow(8, 5);
+  EXPECT_FALSE(seen("Lementsem"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, NewElementWithExistingValuesAddsNoValuesOrTriplets) {
+  const std::size_t triplets = appState().catalogue.sectionSize(store::kSecValueTriplets);
+  const std::size_t numbers = appState().catalogue.sectionSize(store::kSecNumbers);
+  // Name, class Tranzisztorok, empty base name: the empty form; BC547's values typed.
+  script(Steps{text("bc999\r"),
+               {keys::kEnter},
+               {keys::kEnter},
+               {keys::kEnter},
+               text("to\r"),
+               text("EBC\r"),
+               text("45\r"),
+               text("100\r"),
+               text("500\r"),
+               text("B\r"),
+               text("3\r"),
+               {kYes},
+               {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kNewElement), path);
+  const store::Catalogue cat = reload(path);
+  EXPECT_EQ(cat.sectionSize(store::kSecValueTriplets), triplets);
+  EXPECT_EQ(cat.sectionSize(store::kSecNumbers), numbers);
+  const auto e = cat.findElement("BC999");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(cat.elementCount(), 8u);
+  EXPECT_EQ(cat.elementRecords[*e].classIndex, 0);
+  EXPECT_EQ(cat.elementPackage(*e)->name, "TO-92");
+  EXPECT_EQ(cat.elementTripletTable[*e], cat.elementTripletTable[0]);
+}
+
+TEST_F(ModifyModesTest, NewEquivalentTypeOfAnExistingElement) {
+  // The base name in another letter case: the base element's sheet read-only, F6, save.
+  script(
+      Steps{text("BC999\r"), {keys::kEnter}, text("bc557\r"), {keys::kF6}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kNewElement), path);
+  EXPECT_TRUE(seen("  Ekv.tip: "));
+  const store::Catalogue cat = reload(path);
+  const auto j = cat.findEquivalent("BC999");
+  ASSERT_TRUE(j);
+  EXPECT_EQ(cat.equivalentRecords[*j].baseElement, 1);
+  EXPECT_EQ(cat.equivalentRecords[*j].classIndex, 0);
+  EXPECT_EQ(cat.elementCount(), 7u);
+}
+
+TEST_F(ModifyModesTest, NamePromptRefusesTheBeginningOfAnExistingName) {
+  // BC54 begins BC547: refused with its message (answered with Space), then Esc.
+  script(Steps{text("bc54\r"), {keys::kSpace}, {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kNewElement), "");
+  EXPECT_TRUE(seen("A név szerepel a katalógusban  !"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, DeletingAMiddleElementKeepsEquivalentsOnTheirElements) {
+  script(toSheet("BC557") + Steps{{keys::kF6}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kDelete), path);
+  const store::Catalogue cat = reload(path);
+  EXPECT_EQ(cat.elementCount(), 6u);
+  EXPECT_FALSE(cat.findElement("BC557"));
+  // Every equivalent still names the element it named before.
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BC107", "bc108"}, {"KC507", "BC547"}, {"1N914", "1N4148"}, {"ZPY5V1", "BZX55C5V1"}};
+  for (const auto& [equivalent, base] : pairs) {
+    const auto j = cat.findEquivalent(equivalent);
+    ASSERT_TRUE(j) << equivalent;
+    EXPECT_EQ(cat.elementName(cat.equivalentRecords[*j].baseElement), base) << equivalent;
+  }
+}
+
+TEST_F(ModifyModesTest, DeletingABaseElementWithEquivalentsIsRefused) {
+  script(toSheet("BC547") + Steps{{keys::kF6}, {kYes}, {keys::kSpace}, {keys::kEsc}, {}, {}, {}});
+  EXPECT_EQ(run(ModificationMode::kDelete), "");
+  EXPECT_TRUE(seen("Az elem alaptipus és ekv. tipusok tartoznak hozzá !"));
+  EXPECT_TRUE(seen("Ezért csak az ekv.tipus törlése után törölhetö !"));
+  EXPECT_FALSE(seen("File-név"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, DeletingAnEquivalentType) {
+  script(toSheet("KC507") + Steps{{keys::kF6}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kDelete), path);
+  const store::Catalogue cat = reload(path);
+  EXPECT_FALSE(cat.findEquivalent("KC507"));
+  EXPECT_EQ(cat.equivalentCount(), 4u);
+  EXPECT_TRUE(cat.findElement("BC547"));
+}
+
+TEST_F(ModifyModesTest, EscInTheViewEndsWithoutTheQuestion) {
+  script(toSheet("BC557") + Steps{{keys::kEsc}, {keys::kEsc}, {keys::kEsc}, {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kDelete), "");
+  EXPECT_FALSE(seen("Lementsem"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, SavingUnderANewNameLeavesTheOldFile) {
+  // A long path, typed over the old name (the first character clears the field).
+  const std::string other =
+      (dir / ("a-rather-long-directory-name-" + std::string(60, 'x') + ".dat")).string();
+  script(toSheet("BC557") + Steps{{keys::kF6}, {kYes}, text(other + "\r")});
+  ASSERT_EQ(run(ModificationMode::kDelete), other);
+  EXPECT_EQ(appState().cataloguePath, other);
+  EXPECT_EQ(readFile(path), original);
+  EXPECT_FALSE(reload(other).findElement("BC557"));
+}
+
+TEST_F(ModifyModesTest, SavingOverAReadOnlyFileIsRefusedInThePrompt) {
+  ::chmod(path.c_str(), 0444);
+  // The refusal is answered with Space; the prompt stays until Esc, which abandons the change.
+  script(toSheet("BC557") +
+         Steps{{keys::kF6}, {kYes}, {keys::kEnter}, {keys::kSpace}, {keys::kEsc}, {}, {}, {}, {}});
+  EXPECT_EQ(run(ModificationMode::kDelete), "");
+  EXPECT_TRUE(seen("Nem tudtam a file-t megnyitni  !"));
+  EXPECT_EQ(readFile(path), original);
+  EXPECT_EQ(appState().cataloguePath, path);
+}
+
+TEST_F(ModifyModesTest, AFailedWriteIsReportedAndTheOldFileStays) {
+  // The disk fills up half-way through the file: a short write, then no room at all.
+  saveServices().fileOps = [limit = original.size() / 2] {
+    store::FileOps ops = store::systemFileOps();
+    auto written = std::make_shared<std::size_t>(0);
+    ops.write = [inner = ops.write, written, limit](int fd, const void* data,
+                                                    std::size_t size) -> long {
+      if (*written >= limit) {
+        errno = ENOSPC;
+        return -1;
+      }
+      const long n = inner(fd, data, std::min(size, limit - *written));
+      if (n > 0) *written += static_cast<std::size_t>(n);
+      return n;
+    };
+    return ops;
+  };
+  script(toSheet("BC557") +
+         Steps{{keys::kF6}, {kYes}, {keys::kEnter}, {keys::kSpace}, {keys::kEsc}, {}, {}, {}, {}});
+  EXPECT_EQ(run(ModificationMode::kDelete), "");
+  EXPECT_TRUE(seen("Nem tudtam a file-t kiirni  !"));
+  EXPECT_TRUE(seen("A régi file változatlan maradt."));
+  EXPECT_EQ(readFile(path), original);
+  // Nothing is left beside it, and the catalogue in memory is as it was.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_TRUE(appState().catalogue.findElement("BC557"));
+}
+
+// The checks of the package and pinout fields, outside a form.
+TEST_F(ModifyModesTest, PackageAndPinoutChecks) {
+  struct Case {
+    int section;
+    const char* typed;
+    int16_t result;
+    const char* after;  // the field's text after the check
+  };
+  const Case cases[] = {
+      {store::kSecPackageNames, "to", -1, "TO-92"},  // completed to the stored name
+      {store::kSecPackageNames, "DO-35", -1, "DO-35"},
+      {store::kSecPackageNames, "", -1, ""},  // no package
+      {store::kSecPackageNames, "TO-920", 0, "TO-920"},
+      {store::kSecTexts, "eb", -1, "eb"},
+      {store::kSecTexts, "", -1, ""},
+      {store::kSecTexts, "XY", 0, "XY"},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.typed;
+    t.resize(14, '\0');
+    EXPECT_EQ(checkCatalogueText(static_cast<int16_t>(c.section), t.data()), c.result) << c.typed;
+    EXPECT_STREQ(t.c_str(), c.after) << c.typed;
+  }
+  // The package's material and design go into the sheet texts of class 0 (5 parameters).
+  std::string t = "do";
+  t.resize(14, '\0');
+  checkCatalogueText(store::kSecPackageNames, t.data());
+  EXPECT_STREQ(browseState().sheetTexts[6].data(), testing::cp("Üveg").c_str());
+  EXPECT_STREQ(browseState().sheetTexts[5].data(), testing::cp("2 láb").c_str());
+}
+
+TEST_F(ModifyModesTest, ValueChecks) {
+  struct Case {
+    int parameter;
+    const char* typed;
+    int16_t result;
+  };
+  const Case cases[] = {
+      {0, "45", -1},         {0, "", -1},         {0, "4a", 1},
+      {0, "99999999999", 0}, {3, "anything", -1},  // a text parameter
+      {4, "1.5", -1},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.typed;
+    t.resize(20, '\0');
+    EXPECT_EQ(checkValueText(static_cast<int16_t>(c.parameter), t.data()), c.result) << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace tevor::app
