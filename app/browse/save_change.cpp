@@ -91,7 +91,10 @@ void saveSheetChange(int row, int c) {
 
   const SaveServices& services = saveServices();
   const store::FileOps ops = services.fileOps ? services.fileOps() : store::systemFileOps();
-  if (store::ChangeResult r = store::saveChange(app.catalogue, request, target, ops); !r.ok()) {
+  // The change goes into a copy: the windows and menus still show texts of the catalogue in
+  // memory until the restart has taken them down.
+  store::Catalogue changed = app.catalogue;
+  if (store::ChangeResult r = store::saveChange(changed, request, target, ops); !r.ok()) {
     tell(r.message);
     return;
   }
