@@ -73,9 +73,14 @@ store::ChangeRequest sheetChangeRequest(int row, int c) {
 void saveSheetChange(int row, int c) {
   AppState& app = appState();
   const store::ChangeRequest request = sheetChangeRequest(row, c);
-  if (store::ChangeResult r = store::checkDeletion(app.catalogue, request); !r.ok()) {
-    tell(r.message);
-    return;
+  // Every refusal of the change itself (a base element with equivalents, a section it would
+  // empty, an index over 254) comes before the file name is asked for.
+  {
+    store::Catalogue trial = app.catalogue;
+    if (store::ChangeResult r = store::applyChange(trial, request); !r.ok()) {
+      tell(r.message);
+      return;
+    }
   }
 
   // The name the catalogue is saved under and the program starts again with.

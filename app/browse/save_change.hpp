@@ -1,5 +1,5 @@
-// Saving the one change of a run from the data sheet: the refusal of deleting a base element
-// with equivalents, the "File-név : " prompt (a path of up to 255 characters seen through 25
+// Saving the one change of a run from the data sheet: the refusal of a change the catalogue
+// cannot take (deleting a base element with equivalents first of all), the "File-név : " prompt (a path of up to 255 characters seen through 25
 // columns), the change and the crash-safe write, any refusal or failure in a message box with
 // nothing changed, and on success the restart on the saved file.
 #pragma once

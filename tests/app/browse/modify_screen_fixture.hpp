@@ -74,6 +74,15 @@ class ModifyScreenTest : public SearchScreenTest {
     widgets::activateMenu(s.modifyMenu);
   }
 
+  // Starts again on another catalogue, saved as installSaved saves it.
+  void restartWith(const CatalogueSpec& spec) {
+    SearchScreenTest::TearDown();
+    SearchScreenTest::SetUp();
+    widgets::freeMenuTable();
+    ASSERT_EQ(widgets::initMenuTable(kMenuTableSize), 1);
+    installSaved(spec);
+  }
+
   // Runs the mode with the scripted keys; the path the program restarted on, or "" when it
   // did not restart.
   std::string run(ModificationMode mode) {

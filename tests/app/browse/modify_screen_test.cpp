@@ -251,6 +251,51 @@ TEST_F(ModifyModesTest, AFailedWriteIsReportedAndTheOldFileStays) {
   EXPECT_TRUE(appState().catalogue.findElement("BC557"));
 }
 
+TEST_F(ModifyModesTest, ModifyingAnEquivalentTypeGivesItAnotherBase) {
+  // KC507 of BC547: the base name editor after BC547's explanation, BC557 typed over the name.
+  script(toSheet("KC507") + Steps{typed("bc557\r"), {keys::kF6}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kModify), path);
+  EXPECT_TRUE(seen("NPN kisjelü tranzisztor  Ekv.tip: BC547"));
+  const store::Catalogue cat = reload(path);
+  const auto j = cat.findEquivalent("KC507");
+  ASSERT_TRUE(j);
+  EXPECT_EQ(cat.equivalentRecords[*j].baseElement, 1);
+  EXPECT_EQ(cat.equivalentCount(), 5u);
+}
+
+TEST_F(ModifyModesTest, DeletingTheLastEquivalentTypeIsRefusedBeforeTheFileName) {
+  testing::CatalogueSpec spec = testing::sampleSpec();
+  spec.equivalents = {{"KC507", 0, 0}};
+  restartWith(spec);
+  script(toSheet("KC507") + Steps{{keys::kF6}, {kYes}, {keys::kSpace}, {keys::kEsc}, {}, {}, {}});
+  EXPECT_EQ(run(ModificationMode::kDelete), "");
+  EXPECT_TRUE(seen("Az utolsó ekv. tipus nem törölhetö !"));
+  EXPECT_FALSE(seen("File-név"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, ChoiceAndHelpKeysInTheForm) {
+  // F1 in the explanation, then Esc in the list: the text stays. F1 on the numeric Uce does
+  // nothing; F2 there shows its help until Esc. Then Esc leaves the form.
+  script(toSheet("BC547") + Steps{{keys::kF1},
+                                  {keys::kDown, keys::kEsc},
+                                  {keys::kTab, keys::kTab, keys::kTab},
+                                  {keys::kF1},
+                                  {keys::kF2},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kModify), "");
+  // Shot 5: back in the explanation after Esc in the list, its text unchanged.
+  EXPECT_NE(shotRow(5, 3).find("Magyarázat :NPN kisjelü tranzisztor"), std::string::npos);
+  // Shot 7 on Uce, after F1: no list came up; shot 8 after F2: Uce's help.
+  EXPECT_EQ(shot(7).find("Tipusmagyarázatok"), std::string::npos) << shot(7);
+  EXPECT_NE(shot(8).find("Max. feszültség voltban"), std::string::npos) << shot(8);
+  EXPECT_FALSE(seen("Lementsem"));
+}
+
 // The checks of the package and pinout fields, outside a form.
 TEST_F(ModifyModesTest, PackageAndPinoutChecks) {
   struct Case {
