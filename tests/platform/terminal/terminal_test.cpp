@@ -365,6 +365,9 @@ TEST(Terminal, SuspendAndContinue) {
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(10);
+    // A group of its own whose parent is in another group of the session: the kernel discards
+    // SIGTSTP in an orphaned process group, which the test's group may be under a CI runner.
+    setpgid(0, 0);
     std::string error;
     auto t = Terminal::open(error, optionsFor(peer));
     if (!t) _exit(3);
