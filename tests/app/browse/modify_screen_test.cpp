@@ -296,6 +296,21 @@ TEST_F(ModifyModesTest, ChoiceAndHelpKeysInTheForm) {
   EXPECT_FALSE(seen("Lementsem"));
 }
 
+TEST_F(ModifyModesTest, AnExplanationWiderThanTheScreenIsChosenWhole) {
+  testing::CatalogueSpec spec = testing::sampleSpec();
+  const std::string wide = "Nagyfrekvenciás " + std::string(64, 'x');  // 80 characters
+  spec.explanations[0] = wide;
+  spec.elements[0].explanation = 1;  // BC547 has another one
+  restartWith(spec);
+  const std::size_t explanations = appState().catalogue.sectionSize(store::kSecExplanations);
+  script(toSheet("BC547") +
+         Steps{{keys::kF1}, {keys::kEnter}, {keys::kCtrlEnter}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kModify), path);
+  const store::Catalogue cat = reload(path);
+  EXPECT_EQ(cat.elementExplanation(0).value_or(""), testing::cp(wide));
+  EXPECT_EQ(cat.sectionSize(store::kSecExplanations), explanations);
+}
+
 // The checks of the package and pinout fields, outside a form.
 TEST_F(ModifyModesTest, PackageAndPinoutChecks) {
   struct Case {
