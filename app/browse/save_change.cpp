@@ -1,8 +1,9 @@
 // Saving a change from the data sheet.
 #include "app/browse/save_change.hpp"
 
-#include <array>
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "app/browse/browse_state.hpp"
 #include "app/state/app_state.hpp"
@@ -19,6 +20,7 @@ using namespace platform::literals;
 namespace {
 
 constexpr int16_t kNameColumns = 25;
+constexpr std::size_t kLongestPath = 4095;  // what Linux takes as a path
 
 void tell(const std::string& message) {
   screen::showMessage(10, 20, message.c_str(), "Tovább bármi"_cp.c_str());
@@ -84,12 +86,15 @@ void saveSheetChange(int row, int c) {
   }
 
   // The name the catalogue is saved under and the program starts again with.
-  std::array<char, kMaxPathLength + 1> path{};
-  app.cataloguePath.copy(path.data(), kMaxPathLength);
-  const int16_t end = widgets::editField(app.dataSheetWindow, 10, 40, kNameColumns, kMaxPathLength,
-                                         "File-név : "_cp.c_str(), path.data(), app.colour(4),
-                                         app.colour(7), createCatalogueFile, 0, widgets::kEnterList,
-                                         widgets::kEscList, widgets::EF_DEFAULT);
+  // A longer name given on the command line is kept whole rather than cut.
+  const std::size_t length =
+      std::clamp<std::size_t>(app.cataloguePath.size(), kMaxPathLength, kLongestPath);
+  std::vector<char> path(length + 1, '\0');
+  app.cataloguePath.copy(path.data(), length);
+  const int16_t end = widgets::editField(
+      app.dataSheetWindow, 10, 40, kNameColumns, static_cast<int16_t>(length),
+      "File-név : "_cp.c_str(), path.data(), app.colour(4), app.colour(7), createCatalogueFile, 0,
+      widgets::kEnterList, widgets::kEscList, widgets::EF_DEFAULT);
   if (end != keys::kEnter) return;
   widgets::trimRight(path.data());
   const std::string target(path.data());

@@ -1,7 +1,8 @@
 // Saving the one change of a run from the data sheet: the refusal of a change the catalogue
-// cannot take (deleting a base element with equivalents first of all), the "File-név : " prompt (a path of up to 255 characters seen through 25
-// columns), the change and the crash-safe write, any refusal or failure in a message box with
-// nothing changed, and on success the restart on the saved file.
+// cannot take (deleting a base element with equivalents first of all), the "File-név : " prompt
+// (a path of up to 255 characters, or the longer one given, seen through 25 columns), the change
+// and the crash-safe write, any refusal or failure in a message box with nothing changed, and
+// on success the restart on the saved file.
 #pragma once
 
 #include <cstdint>

@@ -210,6 +210,18 @@ TEST_F(ModifyModesTest, SavingUnderANewNameLeavesTheOldFile) {
   EXPECT_FALSE(reload(other).findElement("BC557"));
 }
 
+TEST_F(ModifyModesTest, ACatalogueNameLongerThanThePromptsRoomIsKeptWhole) {
+  std::filesystem::path deep = dir;
+  for (int i = 0; i < 4; ++i) deep /= std::string(70, static_cast<char>('a' + i));
+  std::filesystem::create_directories(deep);
+  const std::string longPath = (deep / "catalogue.dat").string();  // over 255 characters
+  std::filesystem::copy_file(path, longPath);
+  appState().cataloguePath = longPath;
+  script(toSheet("BC557") + Steps{{keys::kF6}, {kYes}, {keys::kEnter}});
+  ASSERT_EQ(run(ModificationMode::kDelete), longPath);
+  EXPECT_FALSE(reload(longPath).findElement("BC557"));
+}
+
 TEST_F(ModifyModesTest, SavingOverAReadOnlyFileIsRefusedInThePrompt) {
   ::chmod(path.c_str(), 0444);
   // The refusal is answered with Space; the prompt stays until Esc, which abandons the change.
