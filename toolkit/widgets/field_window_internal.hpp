@@ -1,9 +1,12 @@
-// Checks and cursor handling shared by the line editor, the template editor and forms.
+// Checks, padding, cursor handling and editing keys shared by the line editor, the template editor
+// and forms.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/keys.hpp"
 #include "toolkit/screen/windows.hpp"
+#include "toolkit/widgets/line_editor.hpp"
 
 namespace tevor::widgets {
 
@@ -16,5 +19,57 @@ int16_t checkFieldPlace(screen::WindowId window, int16_t row, int16_t column, in
 // field's first cell, so that the view shows as much of them as it can; one redraw.
 void bringFieldIntoView(screen::WindowId window, int16_t row, int16_t column, int16_t fieldColumn,
                         int visible);
+
+// Pads the text with blanks from its first terminator up to n characters and ends it at n.
+void padField(char* buffer, int n);
+
+// Runs the check on the trimmed text and pads the n-character buffer again; the check's result.
+int16_t runFieldCheck(const FieldCheck& check, int16_t argument, char* buffer, int n);
+
+inline bool isCharacterKey(KeyCode key) {
+  return key >= 32 && key <= 255 && key != 127;
+}
+
+// The cursor, deleting and insert-mode keys, alike for a line and a template; false when key
+// is none of them. Editing is FieldEditing or TemplateEditing.
+template <typename Editing>
+bool editCommonKey(Editing& ed, KeyCode key, bool readOnly) {
+  namespace keys = platform::keys;
+  switch (key) {
+    case keys::kHome:
+      ed.home();
+      return true;
+    case keys::kEnd:
+      ed.end();
+      return true;
+    case keys::kLeft:
+      ed.left();
+      return true;
+    case keys::kRight:
+      ed.right();
+      return true;
+    case keys::kCtrlLeft:
+      ed.wordLeft();
+      return true;
+    case keys::kCtrlRight:
+      ed.wordRight();
+      return true;
+    case keys::kBackspace:
+      ed.backspace(readOnly);
+      return true;
+    case keys::kDel:
+      if (!readOnly) ed.deleteAtCursor();
+      return true;
+    case 25:  // Ctrl-Y
+    case keys::kCtrlBackspace:
+      if (!readOnly) ed.clear();
+      return true;
+    case keys::kIns:
+      showInsertMode();
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace tevor::widgets

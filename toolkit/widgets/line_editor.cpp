@@ -77,9 +77,6 @@ int16_t placeFieldCursor(WindowId window, int16_t row, int16_t column, int16_t o
   return 0;
 }
 
-namespace {
-
-// Pads the text with blanks from its first terminator up to n characters and ends it at n.
 void padField(char* buffer, int n) {
   const void* end = std::memchr(buffer, '\0', static_cast<std::size_t>(n));
   const int used = end == nullptr ? n : static_cast<int>(static_cast<const char*>(end) - buffer);
@@ -87,8 +84,7 @@ void padField(char* buffer, int n) {
   buffer[n] = '\0';
 }
 
-// Runs the check on the trimmed text and pads the buffer again; the check's result.
-int16_t runCheck(const FieldCheck& check, int16_t argument, char* buffer, int n) {
+int16_t runFieldCheck(const FieldCheck& check, int16_t argument, char* buffer, int n) {
   trimRight(buffer);
   const int16_t r = check(argument, buffer);
   for (int i = 0; i < n; ++i) {
@@ -98,48 +94,12 @@ int16_t runCheck(const FieldCheck& check, int16_t argument, char* buffer, int n)
   return r;
 }
 
-bool isCharacterKey(KeyCode key) {
-  return key >= 32 && key <= 255 && key != 127;
-}
+namespace {
 
 // One editing key; false when the key is not one (the caller beeps).
 bool editKey(FieldEditing& ed, KeyCode key, EditFlags flags) {
   const bool readOnly = flags & EF_READONLY;
-  switch (key) {
-    case keys::kHome:
-      ed.home();
-      return true;
-    case keys::kEnd:
-      ed.end();
-      return true;
-    case keys::kLeft:
-      ed.left();
-      return true;
-    case keys::kRight:
-      ed.right();
-      return true;
-    case keys::kCtrlLeft:
-      ed.wordLeft();
-      return true;
-    case keys::kCtrlRight:
-      ed.wordRight();
-      return true;
-    case keys::kBackspace:
-      ed.backspace(readOnly);
-      return true;
-    case keys::kDel:
-      if (!readOnly) ed.deleteAtCursor();
-      return true;
-    case 25:  // Ctrl-Y
-    case keys::kCtrlBackspace:
-      if (!readOnly) ed.clear();
-      return true;
-    case keys::kIns:
-      showInsertMode();
-      return true;
-    default:
-      break;
-  }
+  if (editCommonKey(ed, key, readOnly)) return true;
   if (!isCharacterKey(key) || readOnly) return false;
   if (ed.type(static_cast<uint8_t>(key), insertMode()) && (flags & EF_AUTOEXIT)) {
     screen::pushKey(keys::kEnter);
@@ -176,7 +136,7 @@ int16_t editField(WindowId window, int16_t row, int16_t column, int16_t visibleL
   for (;;) {
     if (screen::keyInList(key, exitKeys)) break;
     if (screen::keyInList(key, acceptKeys)) {
-      const int16_t result = check ? runCheck(check, checkArgument, buffer, length) : -1;
+      const int16_t result = check ? runFieldCheck(check, checkArgument, buffer, length) : -1;
       if (result < 0) {
         trimRight(buffer);
         break;

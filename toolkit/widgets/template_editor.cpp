@@ -19,10 +19,7 @@ int16_t drawTemplateField(WindowId window, int16_t row, int16_t column, const ch
                           const char* tmpl, char* buffer, int16_t promptColour,
                           int16_t fieldColour) {
   const int n = static_cast<int>(std::strlen(tmpl));
-  const void* end = std::memchr(buffer, '\0', static_cast<std::size_t>(n));
-  const int used = end == nullptr ? n : static_cast<int>(static_cast<const char*>(end) - buffer);
-  std::memset(buffer + used, ' ', static_cast<std::size_t>(n - used));
-  buffer[n] = '\0';
+  padField(buffer, n);
   for (int i = 0; i < n; ++i) {
     if (!isPlaceholder(tmpl[i])) buffer[i] = tmpl[i];
   }
@@ -32,48 +29,10 @@ int16_t drawTemplateField(WindowId window, int16_t row, int16_t column, const ch
 
 namespace {
 
-bool isCharacterKey(KeyCode key) {
-  return key >= 32 && key <= 255 && key != 127;
-}
-
 // One editing key; false when the key is refused (the caller beeps).
 bool editKey(TemplateEditing& ed, KeyCode key, EditFlags flags) {
   const bool readOnly = flags & EF_READONLY;
-  switch (key) {
-    case keys::kHome:
-      ed.home();
-      return true;
-    case keys::kEnd:
-      ed.end();
-      return true;
-    case keys::kLeft:
-      ed.left();
-      return true;
-    case keys::kRight:
-      ed.right();
-      return true;
-    case keys::kCtrlLeft:
-      ed.wordLeft();
-      return true;
-    case keys::kCtrlRight:
-      ed.wordRight();
-      return true;
-    case keys::kIns:
-      showInsertMode();
-      return true;
-    case keys::kDel:
-      if (!readOnly) ed.deleteAtCursor();
-      return true;
-    case keys::kBackspace:
-      ed.backspace(readOnly);
-      return true;
-    case 25:  // Ctrl-Y
-    case keys::kCtrlBackspace:
-      if (!readOnly) ed.clear();
-      return true;
-    default:
-      break;
-  }
+  if (editCommonKey(ed, key, readOnly)) return true;
   if (!isCharacterKey(key) || readOnly) return false;
   bool last = false;
   if (!ed.type(static_cast<uint8_t>(key), insertMode(), last)) return false;
@@ -122,14 +81,7 @@ int16_t editTemplate(WindowId window, int16_t row, int16_t column, const char* p
         ed.moveTo(wrong);
       } else {
         int16_t result = -1;
-        if (check) {
-          trimRight(buffer);
-          result = check(checkArgument, buffer);
-          for (int i = 0; i < n; ++i) {
-            if (buffer[i] == '\0') buffer[i] = ' ';
-          }
-          buffer[n] = '\0';
-        }
+        if (check) result = runFieldCheck(check, checkArgument, buffer, n);
         if (result < 0) {
           trimRight(buffer);
           break;
