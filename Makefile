@@ -1,7 +1,8 @@
 # Front door. `make run` builds tevor and starts it on the demo catalogue; `make test` builds and
 # runs every test (plain, then under AddressSanitizer and UBSan, then a bounded fuzz run).
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+# Seconds per fuzz target: four targets keep the bounded run under three minutes.
+FUZZ_SECONDS ?= 40
 
 .PHONY: all deps build asan test test-plain test-asan fuzz bench run format clean
 

@@ -23,8 +23,10 @@ void runFile(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   int files = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path arg(argv[i]);
+  // Absolute names first: a target may change the current directory.
+  std::vector<std::filesystem::path> args;
+  for (int i = 1; i < argc; ++i) args.push_back(std::filesystem::absolute(argv[i]));
+  for (const std::filesystem::path& arg : args) {
     if (std::filesystem::is_directory(arg)) {
       for (const auto& e : std::filesystem::recursive_directory_iterator(arg)) {
         if (e.is_regular_file()) runFile(e.path()), ++files;
