@@ -2,7 +2,8 @@
 # Runs every fuzz target in BUILD_DIR for SECONDS each on a scratch copy of its corpus.
 # Any finding (crash, leak, timeout) makes the script fail and leaves the input in build-fuzz/artifacts.
 set -euo pipefail
-build=${1:-build-fuzz}
+# Absolute paths: some targets run the program, which changes the current directory.
+build=$(realpath -m "${1:-build-fuzz}")
 seconds=${2:-60}
 top=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/artifacts"

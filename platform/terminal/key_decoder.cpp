@@ -479,22 +479,28 @@ KeyDecoder::Result KeyDecoder::parseCsi(std::size_t pos, std::size_t& used, bool
   std::size_t i = pos;
   while (i < buf_.size() && buf_[i] >= 0x30 && buf_[i] <= 0x3F) ++i;
   const std::size_t paramEnd = i;
-  // rxvt marks Shift on a ~ key with '$' as the final byte (ESC [ 2 $).
-  if (i < buf_.size() && buf_[i] == '$' && paramEnd > pos && buf_[pos] >= '0' && buf_[pos] <= '9' &&
-      (i + 1 >= buf_.size() || buf_[i + 1] < 0x40 || buf_[i + 1] > 0x7E)) {
+  // A "sequence" longer than kMaxSequence is noise: it is dropped at exactly that length, and
+  // what follows is read afresh, however the bytes were split into reads.
+  const std::size_t longest = pos + kMaxSequence + 1;
+  if (i > longest) {
+    used = longest;
+    return Result::kDone;
+  }
+  // rxvt marks Shift on a ~ key with '$' as the final byte (ESC [ 2 $). After parameters that
+  // start with a digit it is always final, whatever follows, so the keys do not depend on how
+  // the reads split (the one '$' intermediate we expect, DECRQM's "$y", follows a '?').
+  if (i < buf_.size() && buf_[i] == '$' && paramEnd > pos && buf_[pos] >= '0' && buf_[pos] <= '9') {
     handleCsi(std::string_view(buf_).substr(pos, paramEnd - pos), 0, '$', alt);
     used = i + 1;
     return Result::kDone;
   }
   char intermediate = 0;
   while (i < buf_.size() && buf_[i] >= 0x20 && buf_[i] <= 0x2F) intermediate = buf_[i++];
-  if (i >= buf_.size()) {
-    if (i - pos > kMaxSequence) {
-      used = i;
-      return Result::kDone;
-    }
-    return Result::kIncomplete;
+  if (i > longest) {
+    used = longest;
+    return Result::kDone;
   }
+  if (i >= buf_.size()) return Result::kIncomplete;
   const auto final = static_cast<uint8_t>(buf_[i]);
   if (final < 0x40 || final > 0x7E) {
     used = i;  // broken off by a byte that cannot be in a sequence: drop what came before it

@@ -125,6 +125,7 @@ const std::vector<Row>& rows() {
       {"rxvt", "\x1b[a\x1b[d", {kUp, kLeft}},
       {"rxvt", "\x1b[5^\x1b[6^\x1b[7^\x1b[8^", {kCtrlPgUp, kCtrlPgDn, kCtrlHome, kCtrlEnd}},
       {"rxvt", "\x1b[2$", {kIns}},
+      {"rxvt", "\x1b[21$~\x1b[3$a", {shiftF(10), '~', kDel, 'a'}},
       {"rxvt", "\x1b[11~\x1b[14~\x1b[25~", {kF1, kF4, shiftF(3)}},
       {"rxvt", "\x1bOp\x1bOy\x1bOM", {'0', '9', kEnter}},
       // Linux console
