@@ -13,14 +13,12 @@
 #include "app/browse/class_elements.hpp"
 #include "app/browse/printing.hpp"
 #include "browse_fixture.hpp"
-#include "platform/console.hpp"
+#include "main_screen_windows.hpp"
 #include "platform/headless.hpp"
+#include "tests/toolkit/widgets/widget_fixture.hpp"
 #include "toolkit/screen/key_dispatch.hpp"
 #include "toolkit/screen/status_line.hpp"
-#include "toolkit/screen/toolkit_start.hpp"
 #include "toolkit/screen/video.hpp"
-#include "toolkit/screen/windows.hpp"
-#include "toolkit/widgets/form.hpp"
 #include "toolkit/widgets/menu.hpp"
 
 namespace tevor::app::testing {
@@ -75,23 +73,16 @@ class BrowseScreenTest : public ::testing::Test {
   void start(const CatalogueSpec& spec) {
     snapshots().clear();
     screenPtr() = &term;
-    screen::resetScreenToolkit();
-    widgets::resetMenuTables();
-    widgets::resetMenuDefaults();
-    widgets::resetFormTables();
-    platform::installConsole(&term, &term);
-    ASSERT_EQ(screen::startKeyboard(10, 16, 10), 1);
-    ASSERT_EQ(screen::startWindows(1, 16, 5), 1);
-    ASSERT_EQ(widgets::initMenuTable(8), 1);
-    ASSERT_EQ(widgets::initFormTable(1), 1);
+    ASSERT_NO_FATAL_FAILURE(widgets::startWidgetToolkit(term));
     installCatalogue(spec);
     AppState& app = appState();
     app.colourScheme = {0x1E, 0x1F, 0x17, 0x07, 0x1B, 0x70, 0x30, 0x4F, 0x0F, 0x71};
     for (int i = 0; i < kStatusTextCount; ++i) app.statusTexts[i] = "S" + std::to_string(i);
     screen::pushStatus(app.statusTexts[0].c_str(), app.colour(1));
     screen::video().rowLimit = static_cast<int16_t>(screen::video().rowLimit - 1);
-    createMainWindows();
-    createClassMenu();
+    // The unframed windows' text in colour entry 3.
+    createMainWindows(3);
+    createClassMenu(classItems);
     ASSERT_GE(app.classMenu, 0);
     browseState().printHandler = printNow;
     screen::addHotkey(kSnapKey, snap);
@@ -105,58 +96,9 @@ class BrowseScreenTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    widgets::freeMenuTable();
-    widgets::freeFormTable();
-    screen::stopWindows(2);
-    screen::stopKeyboard();
-    screen::resetScreenToolkit();
-    platform::installConsole(nullptr, nullptr);
+    widgets::stopWidgetToolkit();
     resetAppState();
     resetBrowseState();
-  }
-
-  // The class menu as the main screen has it: the class names at row 2, column 1, as tall as
-  // the classes plus the frame, with the browsing handlers.
-  void createClassMenu() {
-    AppState& app = appState();
-    classItems.clear();
-    for (std::string_view name : app.catalogue.classNames) classItems.push_back(name.data());
-    classItems.push_back(nullptr);
-    const auto height = static_cast<int16_t>(app.catalogue.classNames.size() + 2);
-    app.classMenu = widgets::createPullDownEx(2, 1, height, nullptr, screen::kFrameSingle,
-                                              screen::kFrameDouble, 0x16, classItems.data());
-    installClassMenuHandlers(app.classMenu);
-  }
-
-  // The seven windows of the main screen, as the shell creates them.
-  void createMainWindows() {
-    AppState& app = appState();
-    const auto c = [&](int i) { return static_cast<int16_t>(app.colour(i)); };
-    const auto make = [&](uint16_t flags, int top, int left, int bottom, int right, bool framed,
-                          int minRows, int minCols) {
-      screen::WindowSpec s;
-      s.flags = flags;
-      s.top = static_cast<int16_t>(top);
-      s.left = static_cast<int16_t>(left);
-      s.bottom = static_cast<int16_t>(bottom);
-      s.right = static_cast<int16_t>(right);
-      s.frameInactive = framed ? screen::kFrameSingle : nullptr;
-      s.frameActive = framed ? screen::kFrameSingle : nullptr;
-      s.normalAttr = c(framed ? 4 : 3);
-      s.frameAttrInactive = s.frameAttrActive = c(2);
-      s.titleAttrInactive = s.titleAttrActive = c(3);
-      s.minRows = static_cast<int16_t>(minRows);
-      s.minCols = static_cast<int16_t>(minCols);
-      return screen::createWindow(s);
-    };
-    const int rowLimit = screen::video().rowLimit;
-    app.backgroundWindow = make(0x11, 2, 0, rowLimit - 1, 79, false, 0, 0);
-    app.topLineWindow = make(0x11, 0, 0, 0, 79, false, 0, 0);
-    app.comparisonWindow = make(0x1A, 3, 19, 22, 78, false, 0, 224);
-    app.dataSheetWindow = make(0x1A, 2, 1, 23, 79, true, 0, 0);
-    app.helpWindow = make(0x1A, 7, 35, 21, 78, true, 25, 0);
-    app.searchWindow = make(0x02, 10, 40, 12, 75, true, 0, 0);
-    app.rangeWindow = make(0x02, 7, 1, 22, 52, true, 0, 0);
   }
 
   void keys(std::initializer_list<uint16_t> ks) { term.pushKeys(ks); }

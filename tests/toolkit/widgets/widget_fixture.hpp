@@ -1,5 +1,5 @@
 // A started toolkit on an 80 x 25 headless screen, with the menu and form tables, for the
-// widget tests; every test starts from clean tables.
+// widget tests and the application's screen tests; every test starts from clean tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,27 +17,34 @@
 
 namespace tevor::widgets {
 
+// Clean toolkit tables, the console on term, the keyboard and windows started, a menu table of
+// 8 and a form table of forms.
+inline void startWidgetToolkit(platform::HeadlessScreen& term, int forms = 1) {
+  screen::resetScreenToolkit();
+  resetMenuTables();
+  resetMenuDefaults();
+  resetFormTables();
+  platform::installConsole(&term, &term);
+  ASSERT_EQ(screen::startKeyboard(10, 16, 10), 1);
+  ASSERT_EQ(screen::startWindows(1, 16, 5), 1);
+  ASSERT_EQ(initMenuTable(8), 1);
+  ASSERT_EQ(initFormTable(static_cast<int16_t>(forms)), 1);
+}
+
+// Frees the tables and stops what startWidgetToolkit started.
+inline void stopWidgetToolkit() {
+  freeMenuTable();
+  freeFormTable();
+  screen::stopWindows(2);
+  screen::stopKeyboard();
+  screen::resetScreenToolkit();
+  platform::installConsole(nullptr, nullptr);
+}
+
 class WidgetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    screen::resetScreenToolkit();
-    resetMenuTables();
-    resetMenuDefaults();
-    resetFormTables();
-    platform::installConsole(&term, &term);
-    ASSERT_EQ(screen::startKeyboard(10, 16, 10), 1);
-    ASSERT_EQ(screen::startWindows(1, 16, 5), 1);
-    ASSERT_EQ(initMenuTable(8), 1);
-    ASSERT_EQ(initFormTable(1), 1);
-  }
-  void TearDown() override {
-    freeMenuTable();
-    freeFormTable();
-    screen::stopWindows(2);
-    screen::stopKeyboard();
-    screen::resetScreenToolkit();
-    platform::installConsole(nullptr, nullptr);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWidgetToolkit(term)); }
+  void TearDown() override { stopWidgetToolkit(); }
 
   // A shown, framed window at the given rectangle with a buffer of at least rows x cols.
   screen::WindowId openWindow(int top, int left, int bottom, int right, int rows = 0,
