@@ -150,6 +150,31 @@ TEST_F(ModifyModesTest, NewEquivalentTypeOfAnExistingElement) {
   EXPECT_EQ(cat.elementCount(), 7u);
 }
 
+TEST_F(ModifyModesTest, EscAtTheBaseNameShowsTheFirstElementAndAsksNothing) {
+  script(Steps{
+      typed("BC999\r"), {keys::kEnter}, {keys::kEsc}, {keys::kEsc}, {keys::kEsc}, {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kNewElement), "");
+  EXPECT_NE(shot(3).find("Tipusszám :BC999"), std::string::npos) << shot(3);
+  EXPECT_NE(shot(3).find("Uce"), std::string::npos) << shot(3);  // element 0's view
+  EXPECT_FALSE(seen("Lementsem"));
+  EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(ModifyModesTest, AnsweringNoForAnEquivalentGoesBackToItsBaseName) {
+  // N: the base name editor again, now on BC557; Esc there, Esc in the view.
+  script(toSheet("KC507") + Steps{typed("bc557\r"),
+                                  {keys::kF6},
+                                  {'N'},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc},
+                                  {keys::kEsc}});
+  EXPECT_EQ(run(ModificationMode::kModify), "");
+  EXPECT_NE(shot(7).find("PNP kisjelü tranzisztor  Ekv.tip: BC557"), std::string::npos) << shot(7);
+  EXPECT_EQ(readFile(path), original);
+}
+
 TEST_F(ModifyModesTest, NamePromptRefusesTheBeginningOfAnExistingName) {
   // BC54 begins BC547: refused with its message (answered with Space), then Esc.
   script(Steps{text("bc54\r"), {keys::kSpace}, {keys::kEsc}});
