@@ -37,7 +37,9 @@ void HeadlessScreen::cursorPosition(int& row, int& col) const {
   col = cursorCol_;
 }
 
-void HeadlessScreen::setCursorPosition(int row, int col) { placeCursor(row, col); }
+void HeadlessScreen::setCursorPosition(int row, int col) {
+  placeCursor(row, col);
+}
 
 void HeadlessScreen::setScreenText(int row, int col, std::string_view cp437, uint8_t attr) {
   for (std::size_t i = 0; i < cp437.size() && col + static_cast<int>(i) < cols_; ++i) {
@@ -53,6 +55,11 @@ void HeadlessScreen::applyStatusEntries() {
 }
 
 bool HeadlessScreen::keyReady() {
+  if (starveOnPoll && queue_.empty() && !escPending_) {
+    if (onStarved) onStarved(*this);
+    if (queue_.empty()) escPending_ = true;
+  }
+  if (escPending_) return true;
   if (!queue_.empty() && queue_.front().isStatus) {
     status_ = queue_.front().value;
     queue_.pop_front();
@@ -62,6 +69,7 @@ bool HeadlessScreen::keyReady() {
 }
 
 uint16_t HeadlessScreen::readKey() {
+  escPending_ = false;
   applyStatusEntries();
   if (queue_.empty() && onStarved) {
     onStarved(*this);
@@ -69,7 +77,8 @@ uint16_t HeadlessScreen::readKey() {
   }
   if (queue_.empty()) {
     if (++starvedReads_ > kMaxStarvedReads) {
-      std::fprintf(stderr, "HeadlessScreen: the program keeps reading keys that were never queued\n");
+      std::fprintf(stderr,
+                   "HeadlessScreen: the program keeps reading keys that were never queued\n");
       std::abort();
     }
     return kEscKey;
@@ -80,7 +89,9 @@ uint16_t HeadlessScreen::readKey() {
   return key;
 }
 
-void HeadlessScreen::pushKey(uint16_t key) { queue_.push_back({false, key}); }
+void HeadlessScreen::pushKey(uint16_t key) {
+  queue_.push_back({false, key});
+}
 
 void HeadlessScreen::pushKeys(std::initializer_list<uint16_t> keys) {
   for (uint16_t k : keys) pushKey(k);
@@ -90,7 +101,9 @@ void HeadlessScreen::pushText(std::string_view cp437) {
   for (char c : cp437) pushKey(static_cast<unsigned char>(c));
 }
 
-void HeadlessScreen::pushStatus(uint16_t status) { queue_.push_back({true, status}); }
+void HeadlessScreen::pushStatus(uint16_t status) {
+  queue_.push_back({true, status});
+}
 
 std::size_t HeadlessScreen::pendingKeys() const {
   std::size_t n = 0;

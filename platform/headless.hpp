@@ -47,6 +47,9 @@ class HeadlessScreen : public Display, public Keyboard {
   // process aborts, since the program under test is looping.
   std::function<void(HeadlessScreen&)> onStarved;
   static constexpr int kMaxStarvedReads = 10000;
+  // For programs that wait by polling: a poll that finds no key queued calls onStarved too,
+  // and when that queues nothing the poll reports a key, the Esc of the next read.
+  bool starveOnPoll = false;
 
   // Read back
   const Cell& cell(int row, int col) const { return cells_[row * cols_ + col]; }
@@ -80,6 +83,7 @@ class HeadlessScreen : public Display, public Keyboard {
   std::deque<Entry> queue_;
   uint16_t status_ = 0;
   int starvedReads_ = 0;
+  bool escPending_ = false;  // a starved poll reported a key
 };
 
 }  // namespace tevor::platform

@@ -38,6 +38,24 @@ TEST(HeadlessScreen, StarvedReadsAskTheTestThenGiveEsc) {
   EXPECT_EQ(s.readKey(), 27);
 }
 
+TEST(HeadlessScreen, StarvedPollsAskTheTestWhenAsked) {
+  HeadlessScreen s;
+  int asked = 0;
+  s.onStarved = [&](HeadlessScreen& self) {
+    if (asked++ == 0) self.pushKey('q');
+  };
+  EXPECT_FALSE(s.keyReady());  // polls leave the test alone by default
+  EXPECT_EQ(asked, 0);
+  s.starveOnPoll = true;
+  EXPECT_TRUE(s.keyReady());
+  EXPECT_EQ(s.readKey(), 'q');
+  // The test queues nothing: the poll reports the Esc that the read then gives, asking once.
+  EXPECT_TRUE(s.keyReady());
+  EXPECT_TRUE(s.keyReady());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(s.readKey(), 27);
+}
+
 TEST(HeadlessScreen, FlushCopiesOnlyTheRectangle) {
   HeadlessScreen s(25, 80);
   std::vector<Cell> image(25 * 80, Cell{'#', 0x1F});

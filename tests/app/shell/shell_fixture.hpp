@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,70 +33,32 @@ namespace tevor::app {
 
 namespace fs = std::filesystem;
 
-// The headless screen with a script: whenever the program looks for a key and none is queued,
-// the next step runs (it may read the screen and queue keys or status changes); a step that
-// queues nothing, or the end of the script, gives Esc, as the headless screen does.
+// The headless screen with a script: whenever the program looks for a key (polling or reading)
+// and none is queued, the next step runs (it may read the screen and queue keys or status
+// changes); a step that queues nothing, or the end of the script, gives Esc, as the headless
+// screen does.
 class ScriptedScreen : public platform::HeadlessScreen {
  public:
   using Step = std::function<void(ScriptedScreen&)>;
-  using HeadlessScreen::HeadlessScreen;
+
+  explicit ScriptedScreen(int rows = 25, int cols = 80, bool colour = true)
+      : HeadlessScreen(rows, cols, colour) {
+    starveOnPoll = true;
+    onStarved = [this](HeadlessScreen&) {
+      if (next_ < steps_.size()) steps_[next_++](*this);
+    };
+  }
+  ScriptedScreen(const ScriptedScreen&) = delete;
+  ScriptedScreen& operator=(const ScriptedScreen&) = delete;
 
   void setScript(std::vector<Step> steps) {
     steps_ = std::move(steps);
     next_ = 0;
   }
-  // Queue keys and status words (these hide the headless screen's own queue).
-  void pushKey(uint16_t key) { queue_.push_back({false, key}); }
-  void pushKeys(std::initializer_list<uint16_t> keys) {
-    for (uint16_t k : keys) pushKey(k);
-  }
-  void pushStatus(uint16_t status) { queue_.push_back({true, status}); }
-
-  bool keyReady() override {
-    if (queue_.empty() && !escPending_) {
-      if (next_ < steps_.size()) steps_[next_++](*this);
-      if (queue_.empty()) escPending_ = true;
-    }
-    if (escPending_) return true;
-    if (queue_.front().isStatus) {  // a status change takes one poll, as on a PC
-      status_ = queue_.front().value;
-      queue_.pop_front();
-      return false;
-    }
-    return true;
-  }
-  uint16_t readKey() override {
-    escPending_ = false;
-    while (!queue_.empty() && queue_.front().isStatus) {
-      status_ = queue_.front().value;
-      queue_.pop_front();
-    }
-    if (queue_.empty() && next_ < steps_.size()) steps_[next_++](*this);
-    while (!queue_.empty() && queue_.front().isStatus) {
-      status_ = queue_.front().value;
-      queue_.pop_front();
-    }
-    if (queue_.empty()) {
-      if (++starved_ > 10000) std::abort();  // the program under test loops
-      return 27;
-    }
-    const uint16_t key = queue_.front().value;
-    queue_.pop_front();
-    return key;
-  }
-  uint16_t statusWord() override { return status_; }
 
  private:
-  struct Entry {
-    bool isStatus;
-    uint16_t value;
-  };
-  std::deque<Entry> queue_;
-  uint16_t status_ = 0;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
-  bool escPending_ = false;
-  int starved_ = 0;
 };
 
 // Thrown by the test's exit hook.
