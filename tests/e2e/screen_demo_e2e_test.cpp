@@ -6,99 +6,46 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/platform/terminal/vterm_screen.hpp"
+#include "tmux_pane.hpp"
 
 namespace {
 
+using namespace tevor::e2e;
 using tevor::testing::VtermScreen;
-namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool haveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-// A private tmux server with one 80 x 25 pane running the demo; the pane's bytes are recorded.
-class DemoInTmux {
+// The demo in a tmux pane; the pane's bytes are recorded in a scratch directory.
+class DemoInTmux : public TmuxPane {
  public:
-  explicit DemoInTmux(bool extendedKeys = false) {
-    dir_ = fs::temp_directory_path() /
-           ("tevor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(dir_);
-    socket_ = dir_.filename().string();
-    const std::string pane =
-        tmux("wait-for go") + "; env -u COLORTERM -u NO_COLOR " TEVOR_SCREEN_DEMO " --pid-file " +
-        (dir_ / "pid").string() + " --stderr 'hiba a végén is olvasható'; echo $? > " +
-        (dir_ / "rc").string() + "; " + tmux("wait-for -S done") + "; sleep 60";
-    run("LC_ALL=C.UTF-8 " + tmux("new-session -d -x 80 -y 25 -s S " + quote(pane)));
-    run(tmux("pipe-pane -t S -O " + quote("cat > " + (dir_ / "out.bin").string())));
-    if (extendedKeys) run(tmux("set -g extended-keys on"));
-    run(tmux("wait-for -S go"));
-  }
+  explicit DemoInTmux(bool extendedKeys = false)
+      : DemoInTmux(makeScratchDirectory(), extendedKeys) {}
   ~DemoInTmux() {
     run(tmux("kill-server") + " 2>/dev/null");
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
 
-  std::string tmux(const std::string& args) const {
-    return "tmux -L " + socket_ + " -f /dev/null " + args;
-  }
-  static std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
-  std::string screen() const { return run(tmux("capture-pane -p -t S")); }
-  // Polls the pane until it shows text (up to 10 seconds).
-  bool waitFor(const std::string& text) const {
-    for (int i = 0; i < 200; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  // One key per call, then time for the program's Esc timeout.
-  void key(const std::string& name) const {
-    run(tmux("send-keys -t S " + name));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  }
   void waitDone() const { run("timeout 20 " + tmux("wait-for done")); }
-  std::string flags() const {
-    return run(tmux("display -p -t S '#{alternate_on} #{cursor_flag} #{wrap_flag}'"));
-  }
+  std::string flags() const { return format("#{alternate_on} #{cursor_flag} #{wrap_flag}"); }
   int exitCode() const { return std::stoi(readFile(dir_ / "rc")); }
   pid_t pid() const { return static_cast<pid_t>(std::stoi(readFile(dir_ / "pid"))); }
   std::string recorded() const { return readFile(dir_ / "out.bin"); }
 
  private:
-  static inline int counter_ = 0;
+  DemoInTmux(fs::path dir, bool extendedKeys)
+      : TmuxPane(dir.filename().string(), std::chrono::milliseconds(60)), dir_(std::move(dir)) {
+    open(tmux("wait-for go") + "; env -u COLORTERM -u NO_COLOR " TEVOR_SCREEN_DEMO " --pid-file " +
+         (dir_ / "pid").string() + " --stderr 'hiba a végén is olvasható'; echo $? > " +
+         (dir_ / "rc").string() + "; " + tmux("wait-for -S done") + "; sleep 60");
+    run(tmux("pipe-pane -t S -O " + quote("cat > " + (dir_ / "out.bin").string())));
+    if (extendedKeys) run(tmux("set -g extended-keys on"));
+    run(tmux("wait-for -S go"));
+  }
+
   fs::path dir_;
-  std::string socket_;
 };
 
 // The text libvterm shows for the recorded bytes, row by row, trailing blanks dropped, as
