@@ -106,6 +106,15 @@ termios rawMode(termios t) {
   return t;
 }
 
+// The suspend character of the modes the program started with (Ctrl-Z as a rule), when those
+// modes let the terminal send signals; raw mode turns it into a key, so it is acted on here.
+bool isSuspendKey(KeyCode key) {
+  const termios& t = g_signals.saved;
+  if ((t.c_lflag & ISIG) == 0) return false;
+  const cc_t c = t.c_cc[VSUSP];
+  return c != _POSIX_VDISABLE && c != 0 && c < 32 && key == c;
+}
+
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
@@ -522,6 +531,10 @@ void Terminal::readInput(int timeoutMs) {
 void Terminal::handleEvent(const KeyEvent& e) {
   switch (e.kind) {
     case KeyEvent::Kind::kKey:
+      if (!e.alt && isSuspendKey(e.key)) {
+        g_signals.tstp = 1;  // the shell's suspend key, which raw mode no longer turns into SIGTSTP
+        return;
+      }
       if (tooSmall_) return;  // nothing typed blind
       if (e.key == ctrlKey('l')) {
         repaint_ = true;  // Ctrl-L: draw everything again

@@ -358,47 +358,59 @@ int waitChild(pid_t pid, int options) {
   return -1;
 }
 
-// SIGTSTP gives the terminal back before the process stops; SIGCONT takes it again and
-// repaints the screen from the image.
+// SIGTSTP, or the suspend key (Ctrl-Z, which raw mode delivers as a byte), gives the terminal
+// back before the process stops; SIGCONT takes it again and repaints the screen from the image.
+// The suspend key is not passed on as a key.
 TEST(Terminal, SuspendAndContinue) {
-  PtyPeer peer("\x1b[?62;22c", 25, 80, false);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    alarm(10);
-    // A group of its own whose parent is in another group of the session: the kernel discards
-    // SIGTSTP in an orphaned process group, which the test's group may be under a CI runner.
-    setpgid(0, 0);
-    std::string error;
-    auto t = Terminal::open(error, optionsFor(peer));
-    if (!t) _exit(3);
-    std::vector<Cell> image(25 * 80, Cell{' ', 0x07});
-    image[0] = Cell{'X', 0x07};
-    t->flushRect(image.data(), 0, 0, 24, 79);
-    t->sync();
-    raise(SIGTSTP);  // as the shell's suspend key would send it
-    t->keyReady();   // stops in here, goes on after SIGCONT
-    t->sync();
-    t.reset();
-    _exit(0);
-  }
-  peer.startReading();
-  const int stopped = waitChild(pid, WUNTRACED);
-  ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
-  EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
-  ASSERT_TRUE(peer.waitFor("\x1b[?1049l"));
-  VtermScreen vt;
-  vt.write(peer.received());
-  EXPECT_FALSE(vt.altScreen());
-  EXPECT_TRUE(vt.cursorVisible());
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Ctrl-Z typed" : "SIGTSTP");
+    PtyPeer peer("\x1b[?62;22c", 25, 80, false);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      alarm(10);
+      // A group of its own whose parent is in another group of the session: the kernel discards
+      // SIGTSTP in an orphaned process group, which the test's group may be under a CI runner.
+      setpgid(0, 0);
+      std::string error;
+      auto t = Terminal::open(error, optionsFor(peer));
+      if (!t) _exit(3);
+      std::vector<Cell> image(25 * 80, Cell{' ', 0x07});
+      image[0] = Cell{'X', 0x07};
+      t->flushRect(image.data(), 0, 0, 24, 79);
+      t->sync();
+      if (!byKey) raise(SIGTSTP);  // as a kill -TSTP from outside would send it
+      // Stops in here, goes on after SIGCONT; the first key after it is the q typed then.
+      if (!keyArrives(*t, 8000)) _exit(4);
+      const uint16_t key = t->readKey();
+      t->sync();
+      t.reset();
+      _exit(key == 'q' ? 0 : 5);
+    }
+    peer.startReading();
+    if (byKey) {
+      ASSERT_TRUE(peer.waitFor("X"));
+      peer.type("\x1a");
+    }
+    const int stopped = waitChild(pid, WUNTRACED);
+    ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
+    EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+    ASSERT_TRUE(peer.waitFor("\x1b[?1049l"));
+    VtermScreen vt;
+    vt.write(peer.received());
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_TRUE(vt.cursorVisible());
 
-  peer.clear();
-  kill(pid, SIGCONT);
-  const int ended = waitChild(pid, 0);
-  EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
-  const std::string again = peer.received();
-  const std::size_t enter = again.find("\x1b[?1049h");
-  ASSERT_NE(enter, std::string::npos);
-  EXPECT_NE(again.find('X', enter), std::string::npos) << "the screen is drawn again";
+    peer.clear();
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(peer.waitFor("X"));
+    peer.type("q");
+    const int ended = waitChild(pid, 0);
+    EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
+    const std::string again = peer.received();
+    const std::size_t enter = again.find("\x1b[?1049h");
+    ASSERT_NE(enter, std::string::npos);
+    EXPECT_NE(again.find('X', enter), std::string::npos) << "the screen is drawn again";
+  }
 }
 
 }  // namespace
