@@ -57,6 +57,16 @@ class FeedingScreen : public platform::HeadlessScreen {
   }
 };
 
+// Queues a key as the terminal backend delivers it: an Alt+letter key comes with the status
+// word's Alt bit raised for one poll before it and dropped after it.
+inline void pushTerminalKey(platform::HeadlessScreen& s, uint16_t key) {
+  bool altLetter = false;
+  for (char c = 'a'; c <= 'z'; ++c) altLetter = altLetter || key == platform::keys::altLetter(c);
+  if (altLetter) s.pushStatus(platform::kStatusAlt);
+  s.pushKey(key);
+  if (altLetter) s.pushStatus(0);
+}
+
 class ProgramHarness {
  public:
   // demoDir holds demo.dat, color, mono and the three text files (the build's demo/ folder).
@@ -100,7 +110,7 @@ class ProgramHarness {
     std::size_t next = 0;
     return run(
         [&](platform::HeadlessScreen& s) {
-          if (next < keys.size()) s.pushKey(keys[next++]);
+          if (next < keys.size()) pushTerminalKey(s, keys[next++]);
         },
         screen);
   }
@@ -121,7 +131,7 @@ class ProgramHarness {
       if (s.pendingKeys() > before) {
         ++result.keysRead;
       } else if (++starved <= 3) {
-        s.pushKey(platform::keys::kAltX);
+        pushTerminalKey(s, platform::keys::kAltX);
       } else {
         throw KeysExhausted{};
       }

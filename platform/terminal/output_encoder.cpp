@@ -160,6 +160,39 @@ bool rewriteGap(std::span<const Cell> row, int from, int to, const EncoderState&
   return bytes <= moveBytes;
 }
 
+// With 16 colours and nothing but colours in force, a change of attribute needs only the colour
+// that changes: SGR 3x/9x or 4x/10x alone, half the bytes of a complete attribute. False when
+// the complete form is needed (unknown state, bold, blink or another colour mode).
+bool appendColourChange(std::string& out, int from, uint8_t to, const EncoderOptions& options) {
+  if (from < 0 || options.mode != ColourMode::kAnsi16 || options.boldForBright) return false;
+  if (options.blinkBit && ((from ^ to) & 0x80) != 0) return false;
+  if (options.blinkBit && (to & 0x80) != 0) return false;
+  const auto colours = [&](int attr, int& f, int& b) {
+    const bool bit7 = (attr & 0x80) != 0;
+    f = ansiColour(attr & 0x0F);
+    b = ansiColour(((attr >> 4) & 0x07) | (bit7 && !options.blinkBit ? 0x8 : 0));
+  };
+  int f0 = 0, b0 = 0, f1 = 0, b1 = 0;
+  colours(from, f0, b0);
+  colours(to, f1, b1);
+  out += "\x1b[";
+  if (f0 != f1) appendNumber(out, f1 < 8 ? 30 + f1 : 90 + f1 - 8);
+  if (f0 != f1 && b0 != b1) out.push_back(';');
+  if (b0 != b1) appendNumber(out, b1 < 8 ? 40 + b1 : 100 + b1 - 8);
+  out.push_back('m');
+  return true;
+}
+
+// Whether the row from column c to its end is blanks of one attribute, long enough that erasing
+// to the end of the line (3 bytes, filled with the background in force) is shorter.
+bool blankToEnd(std::span<const Cell> row, int c) {
+  if (row.size() - static_cast<std::size_t>(c) < 4) return false;
+  for (std::size_t i = static_cast<std::size_t>(c); i < row.size(); ++i) {
+    if (row[i].ch != ' ' || row[i].attr != row[c].attr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<const Cell> wanted,
@@ -177,8 +210,14 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
       }
       appendMove(out, r, c, state);
       if (want[c].attr != state.attr) {
-        appendAttribute(out, want[c].attr, options);
+        if (!appendColourChange(out, state.attr, want[c].attr, options)) {
+          appendAttribute(out, want[c].attr, options);
+        }
         state.attr = want[c].attr;
+      }
+      if (blankToEnd(want, c)) {
+        out += "\x1b[K";  // EL: erase to the end of the line in the colours in force
+        break;            // the cursor stays where it is
       }
       out.append(glyphUtf8(want[c].ch));
       // With autowrap off the cursor stays on the last column; terminals differ on what the

@@ -15,7 +15,7 @@
 #include "fuzz/program_harness.hpp"
 #include "platform/cp437.hpp"
 #include "platform/terminal/output_encoder.hpp"
-#include "tests/platform/terminal/vterm_screen.hpp"
+#include "tests/soak/frame_compare.hpp"
 #include "toolkit/screen/video.hpp"
 
 namespace tevor {
@@ -23,19 +23,6 @@ namespace {
 
 namespace k = platform::keys;
 using platform::Cell;
-
-// The code point of one UTF-8 glyph.
-char32_t decodeGlyph(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(s[i])); };
-  if (s.size() == 1) return b(0);
-  if (s.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-}
-
-// The terminal colour index of a DOS colour (red and blue swapped, bright as 8-15).
-int ansiIndex(int dos) {
-  return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8);
-}
 
 // The headless screen that also sends every flush through the terminal backend's encoder to
 // libvterm, and feeds keys from a random generator, checking the screens at every key wait.
@@ -62,20 +49,14 @@ class SoakScreen : public harness::FeedingScreen {
     if (image.size() != 25u * 80u) return {};  // the toolkit has not started
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) {
-        const Cell& want = image[r * 80 + c];
-        const Cell& have = cell(r, c);
-        const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
-        if (!(want == have)) return "display differs from the screen image" + at;
-        const VTermScreenCell vc = vterm_.cell(r, c);
-        const char32_t glyph = decodeGlyph(platform::terminal::glyphUtf8(have.ch));
-        const char32_t shown = vc.chars[0] == 0 ? U' ' : static_cast<char32_t>(vc.chars[0]);
-        if (shown != glyph) return "terminal shows another character" + at;
-        if (testing::VtermScreen::colourIndex(vc.fg) != ansiIndex(have.attr & 0x0F) ||
-            testing::VtermScreen::colourIndex(vc.bg) != ansiIndex((have.attr >> 4) & 0x0F)) {
-          return "terminal shows another colour" + at;
+        if (!(image[r * 80 + c] == cell(r, c))) {
+          return "display differs from the screen image at " + std::to_string(r) + "," +
+                 std::to_string(c);
         }
       }
     }
+    const std::string shown = testing::firstDifference(vterm_, image, 25, 80);
+    if (!shown.empty()) return "terminal shows " + shown;
     return {};
   }
 
@@ -135,7 +116,7 @@ TEST(Soak, RandomKeysKeepTheScreensInStepAndTheFilesUnchanged) {
       if (problem.empty()) problem = term.mismatch();
       if (term.text().find("Lementsem a változtatást") != std::string::npos) askedToSave = true;
       if (keysLeft <= 0 || !problem.empty()) {
-        s.pushKey(k::kAltX);
+        harness::pushTerminalKey(s, k::kAltX);
         return;
       }
       --keysLeft;
@@ -147,7 +128,7 @@ TEST(Soak, RandomKeysKeepTheScreensInStepAndTheFilesUnchanged) {
       }
       lastKeys.push_back(key);
       if (lastKeys.size() > 40) lastKeys.erase(lastKeys.begin());
-      s.pushKey(key);
+      harness::pushTerminalKey(s, key);
     };
     const harness::RunResult result = program.run(feed, term);
     ++runs;

@@ -167,7 +167,7 @@ TEST(OutputEncoder, AttributeSentOnlyWhenItChanges) {
   putText(g, 2, 8, "cc", 0x70);
   EncoderState state;
   const std::string out = encode(blankGrid(), g, false, state);
-  EXPECT_EQ(out, "\x1b[3;1H\x1b[0;97;44maaaabbbb\x1b[0;30;47mcc");
+  EXPECT_EQ(out, "\x1b[3;1H\x1b[0;97;44maaaabbbb\x1b[30;47mcc");
 }
 
 TEST(OutputEncoder, MovesWithinARowUseCha) {

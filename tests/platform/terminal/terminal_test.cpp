@@ -112,7 +112,7 @@ TEST(Terminal, DrawsTheImageAndPlacesTheCursor) {
   t->sync();
   ASSERT_TRUE(peer.waitFor("Z"));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(peer.received(), "\x1b[11;11H\x1b[0;97;41mZ\x1b[?25l");
+  EXPECT_EQ(peer.received(), "\x1b[11;11H\x1b[97;41mZ\x1b[?25l");
 }
 
 TEST(Terminal, KeysAndTheInsertBit) {
