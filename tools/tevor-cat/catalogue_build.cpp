@@ -6,9 +6,7 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "app/store/values.hpp"
 #include "platform/cp437.hpp"
 #include "tools/tevor-cat/csv.hpp"
+#include "tools/tevor-cat/input_file.hpp"
 
 namespace tevor::cat {
 
@@ -514,15 +513,13 @@ class Builder {
   void readCsvElements(const std::string& name, const Where& w, std::size_t c,
                        std::vector<ElementSource>& out) {
     const std::filesystem::path path = (std::filesystem::path(baseDir_) / name).lexically_normal();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = readWholeFile(path.string());
+    if (!bytes) {
       report(diag_, w, "cannot read the CSV file " + quote(path.string()));
       return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     const std::string csvFile = path.string();
-    const CsvParse parsed = parseCsv(buffer.str());
+    const CsvParse parsed = parseCsv(*bytes);
     if (!parsed.table) {
       diag_.errorAtLine(csvFile, parsed.errorLine, parsed.error);
       return;
@@ -856,14 +853,9 @@ std::optional<store::Catalogue> buildCatalogue(const Json& document, const std::
 }
 
 std::optional<Json> readJsonFile(const std::string& path, Diagnostics& diag) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    diag.error(path, "", "cannot read the file");
-    return std::nullopt;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const auto bytes = readInputFile(path, diag);
+  if (!bytes) return std::nullopt;
+  const std::string& text = *bytes;
   try {
     return Json::parse(text, nullptr, true, true);
   } catch (const Json::parse_error& e) {

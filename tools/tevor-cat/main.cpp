@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/store/catalogue_check.hpp"
 #include "app/store/catalogue_file.hpp"
 #include "tools/tevor-cat/catalogue_build.hpp"
 #include "tools/tevor-cat/catalogue_dump.hpp"
 #include "tools/tevor-cat/data_files.hpp"
+#include "tools/tevor-cat/input_file.hpp"
 
 namespace {
 
@@ -41,17 +41,6 @@ int writeOutput(const std::string& path, const std::string& bytes) {
     return kBadData;
   }
   return kOk;
-}
-
-std::optional<std::string> readInput(const std::string& path, Diagnostics& diag) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    diag.error(path, "", "cannot read the file");
-    return std::nullopt;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
 }
 
 std::optional<tevor::store::Catalogue> load(const std::string& path) {
@@ -153,7 +142,7 @@ int runCsv(const std::string& input, const std::string& className, const std::st
 template <typename Convert>
 int runConvert(const std::string& input, const std::string& output, Convert convert) {
   Diagnostics diag;
-  const auto text = readInput(input, diag);
+  const auto text = tevor::cat::readInputFile(input, diag);
   if (!text) return printDiagnostics(diag);
   const auto bytes = convert(*text, input, diag);
   if (!bytes) return printDiagnostics(diag);
