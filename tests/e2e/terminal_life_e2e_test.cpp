@@ -1,0 +1,95 @@
+// tevor as a technician's terminal treats it: suspended with Ctrl-Z from a shell and brought
+// back with fg, the window made too small and large again, and a print job with no printer
+// attached, each in tmux on a copy of the demo directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tevor_tmux.hpp"
+
+namespace {
+
+using namespace tevor::e2e;
+namespace fs = std::filesystem;
+
+TEST(TerminalLife, CtrlZSuspendsToTheShellAndFgBringsTheScreenBack) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is missing";
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "bash is missing";
+  DemoDirectory demo;
+  TmuxPane t("tevor-e2e-susp-" + demo.path().filename().string(), std::chrono::milliseconds(150));
+  // An interactive shell with job control, as in a terminal window.
+  t.open("cd " + quote(demo.path().string()) +
+         " && PS1='shell$ ' TEVOR_DATA_DIR=/nowhere exec bash --norc --noprofile -i");
+  ASSERT_TRUE(t.waitFor("shell$")) << t.screen();
+  t.key(quote(std::string(TEVOR_PROGRAM) + " demo.dat lista.txt"));
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("Osztályok          Keresés")) << t.screen();
+  t.key("M-o");
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("2N2222A")) << t.screen();
+
+  t.key("C-z");
+  ASSERT_TRUE(t.waitFor("Stopped")) << t.screen();
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
+
+  t.key("fg");
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("2N2222A        2N2907A")) << t.screen();
+  EXPECT_EQ(t.format("#{alternate_on}"), "1\n");
+  t.key("Enter");  // the keys work again: the data sheet of the first row
+  ASSERT_TRUE(t.waitFor("Tipusszám :2N2222A")) << t.screen();
+  t.key("M-x");
+  t.key(quote("echo rc=$?"));
+  t.key("Enter");
+  EXPECT_TRUE(t.waitFor("rc=0")) << t.screen();
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
+}
+
+TEST(TerminalLife, ATooSmallWindowShowsTheSizeAndTheScreenComesBackWhenItGrows) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is missing";
+  DemoDirectory demo;
+  TevorInTmux t(demo, "demo.dat lista.txt");
+  ASSERT_TRUE(t.waitFor("Osztályok          Keresés")) << t.screen();
+  t.key("M-o");
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("2N2222A")) << t.screen();
+
+  run(t.tmux("resize-window -t S -x 60 -y 20"));
+  ASSERT_TRUE(t.waitFor("legalább 80 x 25")) << t.screen();
+  t.key("Enter");  // nothing is typed blind
+  run(t.tmux("resize-window -t S -x 80 -y 25"));
+  ASSERT_TRUE(t.waitFor("2N2222A        2N2907A")) << t.screen();
+  EXPECT_EQ(t.screen().find("Tipusszám"), std::string::npos) << t.screen();
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("Tipusszám :2N2222A")) << t.screen();
+  t.key("M-x");
+  EXPECT_EQ(t.exitCode(), 0) << t.screen();
+}
+
+TEST(TerminalLife, PrintingWithNoPrinterGivesThePrinterMessage) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is missing";
+  if (fs::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
+  DemoDirectory demo;
+  TevorInTmux t(demo, "demo.dat");  // the output is LPT1
+  ASSERT_TRUE(t.waitFor("Osztályok          Keresés")) << t.screen();
+  t.key("M-o");
+  t.key("Enter");
+  t.key("Enter");
+  ASSERT_TRUE(t.waitFor("Tipusszám :2N2222A")) << t.screen();
+  t.key("C-p");
+  ASSERT_TRUE(t.waitFor("LPT1 printer hiba ?!")) << t.screen();
+  EXPECT_TRUE(t.waitFor("Tovább bármi !")) << t.screen();
+  t.key("Enter");
+  t.key("Escape");  // back to the element list; the comparison of one marked row
+  ASSERT_TRUE(t.waitFor("Poz.Nyilak")) << t.screen();
+  t.key("Space");
+  t.key("F10");
+  ASSERT_TRUE(t.waitFor("Nézelödés")) << t.screen();
+  t.key("C-p");
+  ASSERT_TRUE(t.waitFor("LPT1 printer hiba ?!")) << t.screen();
+  t.key("Enter");
+  t.key("M-x");
+  EXPECT_EQ(t.exitCode(), 0) << t.screen();
+}
+
+}  // namespace
