@@ -2,7 +2,9 @@
 // Sequences follow xterm's control sequences (ECMA-48 CUP, CHA and SGR).
 #include "platform/terminal/output_encoder.hpp"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/cp437.hpp"
 
@@ -193,16 +195,91 @@ bool blankToEnd(std::span<const Cell> row, int c) {
   return true;
 }
 
+// A block of rows whose contents moved up (shift > 0) or down (shift < 0) by a few rows, as a
+// list or a text window scrolls: the terminal scrolls them within a scrolling region, and only
+// the rows that scrolled in are written.
+struct Scroll {
+  int top = 0, bottom = -1;  // the scrolling region, rows included
+  int shift = 0;
+  int rowsSaved = 0;  // rows that no longer need writing
+};
+
+bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, int cols) {
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(ra) * cols,
+                    a.begin() + static_cast<std::ptrdiff_t>(ra + 1) * cols,
+                    b.begin() + static_cast<std::ptrdiff_t>(rb) * cols);
+}
+
+Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols) {
+  Scroll best;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    int start = -1, saved = 0;
+    for (int r = 0; r <= rows; ++r) {
+      const int from = r + shift;
+      const bool moved =
+          r < rows && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols);
+      if (moved) {
+        if (start < 0) start = r, saved = 0;
+        if (!sameRow(wanted, r, shown, r, cols)) ++saved;
+        continue;
+      }
+      if (start >= 0 && saved > best.rowsSaved) {
+        best.rowsSaved = saved;
+        best.shift = shift;
+        best.top = shift > 0 ? start : start + shift;
+        best.bottom = shift > 0 ? r - 1 + shift : r - 1;
+      }
+      start = -1;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<const Cell> wanted,
                    int rows, int cols, bool all, const EncoderOptions& options,
                    EncoderState& state) {
+  // Scrolling pays from three rows on: DECSTBM, a move, IND or RI per row, DECSTBM reset.
+  std::vector<Cell> scrolled;
+  std::vector<bool> blanked(static_cast<std::size_t>(rows), false);
+  if (!all) {
+    const Scroll s = findScroll(shown, wanted, rows, cols);
+    if (s.rowsSaved >= 3) {
+      scrolled.assign(shown.begin(), shown.end());
+      out += "\x1b[";  // DECSTBM: the scrolling region; the cursor goes home
+      appendNumber(out, s.top + 1);
+      out.push_back(';');
+      appendNumber(out, s.bottom + 1);
+      out.push_back('r');
+      state.row = state.col = -1;
+      const int n = s.shift > 0 ? s.shift : -s.shift;
+      appendMove(out, s.shift > 0 ? s.bottom : s.top, 0, state);
+      for (int i = 0; i < n; ++i)
+        out += s.shift > 0 ? "\x1b"
+                             "D"
+                           : "\x1b"
+                             "M";  // IND / RI
+      out += "\x1b[r";             // the whole screen again; the cursor goes home
+      state.row = state.col = 0;
+      const auto row = [&](int r) {
+        return scrolled.begin() + static_cast<std::ptrdiff_t>(r) * cols;
+      };
+      if (s.shift > 0) {
+        for (int r = s.top; r + n <= s.bottom; ++r) std::copy(row(r + n), row(r + n + 1), row(r));
+        for (int r = s.bottom - n + 1; r <= s.bottom; ++r) blanked[r] = true;
+      } else {
+        for (int r = s.bottom; r - n >= s.top; --r) std::copy(row(r - n), row(r - n + 1), row(r));
+        for (int r = s.top; r < s.top + n; ++r) blanked[r] = true;
+      }
+      shown = scrolled;
+    }
+  }
   for (int r = 0; r < rows; ++r) {
     const auto want = wanted.subspan(static_cast<std::size_t>(r) * cols, cols);
     const auto have = shown.subspan(static_cast<std::size_t>(r) * cols, cols);
     for (int c = 0; c < cols; ++c) {
-      if (!all && want[c] == have[c]) continue;
+      if (!all && !blanked[r] && want[c] == have[c]) continue;
       if (state.row == r && state.col >= 0 && state.col < c &&
           rewriteGap(want, state.col, c, state)) {
         for (int g = state.col; g < c; ++g) out.append(glyphUtf8(want[g].ch));

@@ -244,3 +244,61 @@ TEST(OutputEncoder, MonochromeFollowsTheMdaRules) {
 
 }  // namespace
 }  // namespace tevor::platform::terminal
+
+namespace tevor::platform::terminal {
+namespace {
+
+// A list window whose rows move by one to three rows either way, as a pick list or a text window
+// scrolls: the terminal scrolls them in a scrolling region and only the rows that came in are
+// written; the screen then shows the new image whatever colours were in force.
+TEST(OutputEncoder, ScrolledRowsMoveInAScrollingRegion) {
+  const auto listGrid = [](int first) {
+    Grid g = blankGrid(0x17);
+    for (int r = 2; r < 22; ++r) {
+      const std::string name = "ELEM" + std::to_string(1000 + first + r);
+      putText(g, r, 1, "\xb3" + name + std::string(30, ' ') + "\xb3", 0x1F);
+      putText(g, r, 40, name, (first + r) % 3 == 0 ? 0x4E : 0x1B);
+    }
+    putText(g, 24, 0, "F10 Kilép", 0x70);
+    return g;
+  };
+  for (const int shift : {1, -1, 3, -2}) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    const Grid before = listGrid(10), after = listGrid(10 + shift);
+    VtermScreen vt;
+    EncoderState state;
+    vt.write(encode(blankGrid(), before, true, state));
+    const std::string out = encode(before, after, false, state);
+    vt.write(out);
+    expectShows(vt, after);
+    EXPECT_NE(out.find("\x1b[3;22r"), std::string::npos) << "no scrolling region";
+    EXPECT_NE(out.find(shift > 0 ? "\x1b"
+                                   "D"
+                                 : "\x1b"
+                                   "M"),
+              std::string::npos);
+    // Only the rows that scrolled in are written: far less than rewriting 20 rows.
+    EXPECT_LT(out.size(), 20u * 40u / 2u);
+  }
+}
+
+// Blanks to the end of a row are erased in the colours in force, and a change of one colour
+// names only that colour.
+TEST(OutputEncoder, BlankRowEndsAreErasedAndColourChangesAreShort) {
+  Grid before = blankGrid(0x17);
+  putText(before, 5, 0, std::string(80, 'x'), 0x1E);
+  Grid after = blankGrid(0x17);
+  putText(after, 5, 0, "ab", 0x1E);
+  putText(after, 5, 2, std::string(78, ' '), 0x4E);  // red background to the end
+  VtermScreen vt;
+  EncoderState state;
+  vt.write(encode(blankGrid(), before, true, state));
+  const std::string out = encode(before, after, false, state);
+  vt.write(out);
+  expectShows(vt, after);
+  EXPECT_NE(out.find("\x1b[41m\x1b[K"), std::string::npos) << out;
+  EXPECT_LT(out.size(), 24u);  // the move, "ab" and two short colour changes, not 78 blanks
+}
+
+}  // namespace
+}  // namespace tevor::platform::terminal
