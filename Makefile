@@ -3,8 +3,10 @@
 JOBS ?= $(shell nproc)
 # Seconds per fuzz target: four targets keep the bounded run under three minutes.
 FUZZ_SECONDS ?= 40
+# make install PREFIX=... DESTDIR=...: the data directory compiled in follows PREFIX.
+PREFIX ?= /usr/local
 
-.PHONY: all deps build asan test test-plain test-asan fuzz bench run format clean
+.PHONY: all deps build asan test test-plain test-asan fuzz bench install run format clean
 
 all: build
 
@@ -36,6 +38,11 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
+
+install: deps
+	cmake --preset default -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset default -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build
 
 run: build
 	cd build/demo && ../tevor demo.dat

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -204,14 +205,17 @@ struct Scroll {
   int rowsSaved = 0;  // rows that no longer need writing
 };
 
+static_assert(sizeof(Cell) == 2, "rows are compared as bytes");
 bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, int cols) {
-  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(ra) * cols,
-                    a.begin() + static_cast<std::ptrdiff_t>(ra + 1) * cols,
-                    b.begin() + static_cast<std::ptrdiff_t>(rb) * cols);
+  return std::memcmp(a.data() + static_cast<std::ptrdiff_t>(ra) * cols,
+                     b.data() + static_cast<std::ptrdiff_t>(rb) * cols, sizeof(Cell) * cols) == 0;
 }
 
 Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols) {
   Scroll best;
+  int changedRows = 0;
+  for (int r = 0; r < rows; ++r) changedRows += sameRow(wanted, r, shown, r, cols) ? 0 : 1;
+  if (changedRows < 3) return best;  // nothing worth scrolling for
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int start = -1, saved = 0;
     for (int r = 0; r <= rows; ++r) {
