@@ -40,6 +40,7 @@ constexpr platform::KeyCode kNextElementKeys[] = {keys::kEsc, keys::kRight, keys
 constexpr platform::KeyCode kPrevElementKeys[] = {keys::kEsc, keys::kLeft, keys::kEnter, 0};
 constexpr platform::KeyCode kModifyExitKeys[] = {keys::kF6, keys::kEsc, 0};
 constexpr platform::KeyCode kEscOnly[] = {keys::kEsc, 0};
+constexpr int16_t kWholeRow = 0x7FFF;  // writeText stops at the row's end
 
 bool anyModificationMode() {
   const AppState& app = appState();
@@ -198,7 +199,10 @@ int16_t showDataSheet(int16_t menu, int16_t row, platform::KeyCode) {
     if (app.newElementMode) {
       bs.explanationText[0] = '\0';
     } else {
-      put(0, 1, describeListEntry(row));
+      // Cut at the window's edge: the teletype writer would wrap a long explanation onto the
+      // type number's row.
+      screen::writeText(app.dataSheetWindow, 0, 1, kWholeRow, describeListEntry(row),
+                        screen::ATTR_NORMAL);
       fillExplanationText(*entry);
     }
     put(1, 35, "Anyag        Lábszám"_cp.c_str());

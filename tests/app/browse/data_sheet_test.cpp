@@ -204,6 +204,26 @@ TEST_F(DataSheetTest, NewElementModeOpensTheEmptySheetAtOnce) {
     EXPECT_NE(screen::keyTables().hotkeyTable[i].key, kPrintSheetKey);
 }
 
+// The type explanation (80 characters at most, more with an equivalent's base name) is cut at
+// the window's edge instead of wrapping onto the type number's row.
+TEST_F(DataSheetTest, ALongExplanationStaysOnItsOwnRow) {
+  auto spec = testing::sampleSpec();
+  spec.explanations[0] = std::string(80, 'x');
+  restart(spec);
+  struct Case {
+    int steps;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, "BC547"}, Case{3, "KC507"}}) {
+    SCOPED_TRACE(c.name);
+    snapshots().clear();
+    openSheet(0, c.steps, {kSnapKey});
+    const auto& s = shot(0);
+    EXPECT_EQ(sheet(s, 0, 1, 76), std::string(76, 'x'));
+    EXPECT_EQ(sheet(s, 1, 0, 17), std::string(" Tipusszám :") + c.name);
+  }
+}
+
 // Changing an equivalent type starts with its base name; a long explanation is cut so that the
 // editor still fits the window, and the base name typed must be an element of the class.
 TEST_F(DataSheetTest, BaseNameEditorFitsBesideALongExplanation) {
