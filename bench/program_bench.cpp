@@ -396,6 +396,23 @@ int main(int argc, char** argv) {
   const std::string catalogue = harness::ProgramHarness::readFile(program.dir() / "demo.dat");
   g_keys = scriptedKeys();
 
+  {
+    // The start-up inside the process (catalogue read and checked, screen built), for the notes.
+    std::vector<double> cpu;
+    for (int i = 0; i < 5; ++i) {
+      double seconds = 0;
+      runScript(program, {k::kAltX}, false, nullptr);
+      timespec a{}, b{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+      runScript(program, {k::kAltX}, false, &seconds);
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+      cpu.push_back(static_cast<double>(b.tv_sec - a.tv_sec) +
+                    static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9 - seconds);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("start-up inside the process (read, check, main screen): %.2f ms CPU\n",
+                cpu[cpu.size() / 2] * 1e3);
+  }
   const ScriptedRun script = runScript(program, g_keys, true);
   std::printf("scripted run: %zu keys, %zu frames, catalogue %zu bytes\n", script.keys,
               script.frames.size(), catalogue.size());

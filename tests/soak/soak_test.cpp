@@ -98,7 +98,7 @@ uint16_t envNumber(const char* name, uint16_t fallback) {
 TEST(Soak, RandomKeysKeepTheScreensInStepAndTheFilesUnchanged) {
   const int totalKeys = envNumber("TEVOR_SOAK_KEYS", 4000);
   const unsigned seed = envNumber("TEVOR_SOAK_SEED", 2026);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   harness::ProgramHarness program(std::filesystem::path(TEVOR_BINARY_DIR) / "demo");
   const std::string catalogue = program.readFile("demo.dat");
   const std::string colours = program.readFile("color");
