@@ -56,6 +56,11 @@ void printerCheckAndPrint(platform::KeyCode key) {
   }
   if (s.printJob != nullptr) s.printJob(key);
   std::fflush(s.outputStream);
+  // A write the user failed in the I/O error question: the job is not done, so it is not
+  // confirmed; the stream is ready for the next one.
+  const bool failed = std::ferror(s.outputStream) != 0;
+  std::clearerr(s.outputStream);
+  if (failed) return;
   screen::beep();
   if (s.printerNumber == kFileOutput) {
     screen::showMessage(15, 50, "Kiirtam a file-ba !", " Tovább bármely gomb... "_cp.c_str());

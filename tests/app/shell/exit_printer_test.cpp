@@ -162,6 +162,36 @@ TEST_F(ExitPrinterTest, AFullDiskAsksAndFailsThePrintJob) {
   std::fclose(f);
 }
 
+// A print job to a file that fails (the user answered Fail to the I/O error question) is not
+// confirmed with "Kiirtam a file-ba !"; once the file takes the writes again, printing goes on.
+TEST_F(ExitPrinterTest, AFailedPrintJobIsNotConfirmed) {
+  startMainScreen({"demo.dat", "/dev/full"});
+  platform::setIoErrorHandler(criticalErrorHandler);
+  appState().printJob = printSample;
+  std::vector<std::string> boxes;
+  const auto answer = [&](char key) {
+    return [&boxes, key](ScriptedScreen& t) {
+      boxes.push_back(t.text());
+      t.pushKey(key);
+    };
+  };
+  script({answer('F'), answer('x')});
+  printerCheckAndPrint(16);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes[0].find("(R)etry, (F)ail, (Q)uit"), std::string::npos) << boxes[0];
+  for (const std::string& b : boxes) EXPECT_EQ(b.find("Kiirtam"), std::string::npos) << b;
+  EXPECT_EQ(term.beeps(), 0);
+
+  // The same stream, now on a file that takes the writes: confirmed as usual.
+  std::fclose(appState().outputStream);
+  appState().outputStream = platform::openOutputStream("lista.txt", platform::OutputKind::kFile);
+  std::string box;
+  script({[&](ScriptedScreen& t) { box = t.text(); }});
+  printerCheckAndPrint(16);
+  EXPECT_EQ(fileText("lista.txt"), "lap 16\n\f");
+  EXPECT_NE(box.find("Kiirtam a file-ba !"), std::string::npos) << box;
+}
+
 TEST_F(ExitPrinterTest, CatalogueWritesAskBeforeGivingUp) {
   startMainScreen();
   platform::setIoErrorHandler(criticalErrorHandler);
