@@ -35,6 +35,7 @@ constexpr const char* kHelp =
     "  Nyilak, Enter, Esc                              mozgás, választás, vissza\n"
     "  Ctrl+P                                          az adatlap nyomtatása\n"
     "  Alt+X                                           vége (bárhonnan)\n"
+    "  Ctrl+Z                                          felfüggesztés (a shellben fg folytatja)\n"
     "\n"
     "A szin- és szövegfile-okat (color, mono, info.txt, szerzok.txt, bemu.txt) az aktuális\n"
     "könyvtárban, majd a telepitett adatkönyvtárban keresi.\n"
