@@ -46,15 +46,27 @@ struct RunResult {
   std::size_t keysRead = 0;
 };
 
-// The headless screen that asks for the next key whenever the program looks for one and none is
-// queued (the main screen's idle loop only polls, it never reads before a key is ready).
+// The headless screen that asks for the next key whenever the program waits for one and none is
+// queued: at a read, or at the second poll in a row that finds none (the main screen's idle loop
+// only polls). A single poll is answered "no key", as a terminal answers a program that drains
+// what was typed ahead before a question: otherwise the drain would eat the whole script.
 class FeedingScreen : public platform::HeadlessScreen {
  public:
   using HeadlessScreen::HeadlessScreen;
   bool keyReady() override {
-    if (pendingKeys() == 0 && onStarved) onStarved(*this);
+    if (pendingKeys() == 0 && onStarved && ++emptyPolls_ >= 2) {
+      emptyPolls_ = 0;
+      onStarved(*this);
+    }
     return HeadlessScreen::keyReady();
   }
+  uint16_t readKey() override {
+    emptyPolls_ = 0;
+    return HeadlessScreen::readKey();
+  }
+
+ private:
+  int emptyPolls_ = 0;
 };
 
 // Queues a key as the terminal backend delivers it: an Alt+letter key comes with the status
