@@ -39,14 +39,8 @@ std::unique_ptr<ComparisonState>& instance() {
   return state;
 }
 
-const store::ClassRecord* classRecord(int c) {
-  const store::Catalogue& cat = appState().catalogue;
-  if (c < 0 || static_cast<std::size_t>(c) >= cat.classCount()) return nullptr;
-  return &cat.classTable[c];
-}
-
 int columnsOf(int c) {
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr) return 0;
   return static_cast<int>(std::min<std::size_t>(cls->paramNames.size(), kComparisonMaxColumns));
 }
@@ -137,7 +131,7 @@ void followColumn(KeyCode key) {
 void setTitles(int c) {
   const AppState& s = appState();
   ComparisonState& t = comparisonState();
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   const auto title = cls->paramTitles[t.column - 1];
   screen::setWindowTitle(s.dataSheetWindow, title.data() != nullptr ? title.data() : "");
   const char* text = describeListEntry(t.listPositions[t.top + t.cursor]);
@@ -211,7 +205,7 @@ void resetComparisonState() {
 
 std::string comparisonHeaderText(int c, int line) {
   std::string text;
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr) return text;
   for (int k = 0; k < columnsOf(c); ++k) {
     putColumn(text, line == 0 ? cls->paramNames[k] : cls->paramUnits[k]);
@@ -231,7 +225,7 @@ void showComparison(int c) {
   AppState& s = appState();
   ComparisonState& t = comparisonState();
   s.lastKey = keys::kF10;
-  if (classRecord(c) == nullptr) return;
+  if (appState().catalogue.classRecord(c) == nullptr) return;
   screen::setWindowCursor(s.comparisonWindow, 0, 0);
   const int count = collectMarkedRows();
   if (count == 0) {

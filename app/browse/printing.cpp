@@ -46,12 +46,6 @@ class PrintText {
   std::string out_;
 };
 
-const store::ClassRecord* classRecord(int c) {
-  const store::Catalogue& cat = appState().catalogue;
-  if (c < 0 || static_cast<std::size_t>(c) >= cat.classCount()) return nullptr;
-  return &cat.classTable[c];
-}
-
 }  // namespace
 
 void setPrintLineEnd(std::string_view lineEnd) {
@@ -63,7 +57,7 @@ std::string_view printLineEnd() {
 }
 
 std::string dataSheetPrintText(int c, int row) {
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   const ElementListEntry* entry = listRow(row);
   if (cls == nullptr || entry == nullptr) return {};
   const auto& texts = browseState().sheetTexts;
@@ -81,7 +75,7 @@ std::string dataSheetPrintText(int c, int row) {
 }
 
 std::string comparisonPrintText(int c, std::span<const ElementListEntry* const> rows) {
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr) return {};
   const store::Catalogue& cat = appState().catalogue;
   const int n = static_cast<int>(cls->taken());

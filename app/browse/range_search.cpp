@@ -41,12 +41,6 @@ std::unique_ptr<RangeSearchState>& instance() {
   return state;
 }
 
-const store::ClassRecord* classRecord(int c) {
-  const store::Catalogue& cat = appState().catalogue;
-  if (c < 0 || static_cast<std::size_t>(c) >= cat.classCount()) return nullptr;
-  return &cat.classTable[c];
-}
-
 // The parameters a range search looks at: the class's own, at most 12.
 int paramCount(const store::ClassRecord& cls) {
   return static_cast<int>(std::min<std::size_t>(cls.taken(), store::kMaxParams));
@@ -81,7 +75,7 @@ void scanClassBounds(int c) {
   RangeSearchState& r = rangeSearchState();
   r.lower.fill(kNoLowerBound);
   r.upper.fill(kNoUpperBound);
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr) return;
   const store::Catalogue& cat = appState().catalogue;
   const int n = paramCount(*cls);
@@ -98,7 +92,7 @@ void scanClassBounds(int c) {
 }
 
 int16_t rangeMatches(int c, int e) {
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   const store::Catalogue& cat = appState().catalogue;
   if (cls == nullptr || e < 0 || static_cast<std::size_t>(e) >= cat.elementCount()) return 0;
   const RangeSearchState& r = rangeSearchState();
@@ -124,7 +118,7 @@ int16_t checkRangeText(int16_t argument, char* text) {
   const int c = argument / 256;
   const int i = (argument % 256) / 2;
   const bool isMinimum = argument % 2 == 0;
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr || i >= paramCount(*cls) || cls->isTextParameter(i)) return -1;
 
   std::string typed(text);
@@ -160,7 +154,7 @@ int16_t checkRangeText(int16_t argument, char* text) {
 int16_t rangeFormKey(int16_t, KeyCode key) {
   if (key == keys::kEsc) return widgets::FA_CANCEL;
   RangeSearchState& r = rangeSearchState();
-  const store::ClassRecord* cls = classRecord(r.rangeClass);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(r.rangeClass);
   if (cls == nullptr) return widgets::FA_DONE;
   const int n = paramCount(*cls);
   for (int i = 0; i < n; ++i) {
@@ -190,7 +184,7 @@ void onLeaveRangeForm(widgets::FormId) {
 
 void beforeRangeField(widgets::FormId, int16_t field, char*) {
   const AppState& s = appState();
-  const store::ClassRecord* cls = classRecord(rangeSearchState().rangeClass);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(rangeSearchState().rangeClass);
   const int p = field / 2;
   if (cls == nullptr || p >= paramCount(*cls)) return;
   screen::setWindowTitle(s.helpWindow, catalogueText(cls->paramTitles[p]));
@@ -261,7 +255,7 @@ int gatherMatches(int c) {
 int16_t searchByRanges(int c) {
   AppState& s = appState();
   RangeSearchState& r = rangeSearchState();
-  const store::ClassRecord* cls = classRecord(c);
+  const store::ClassRecord* cls = appState().catalogue.classRecord(c);
   if (cls == nullptr) return 0;
   r.rangeClass = static_cast<int16_t>(c);
   scanClassBounds(c);

@@ -130,6 +130,9 @@ class Catalogue {
   std::size_t equivalentCount() const { return equivalentRecords.size(); }
 
   // ---- Lookups (indexes out of range give "none") ----
+  const ClassRecord* classRecord(int c) const {
+    return c < 0 || static_cast<std::size_t>(c) >= classTable.size() ? nullptr : &classTable[c];
+  }
   std::string_view className(std::size_t c) const;
   std::optional<std::string_view> classHelp(std::size_t c) const;
   std::string_view elementName(std::size_t e) const;

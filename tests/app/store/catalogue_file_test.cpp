@@ -38,6 +38,10 @@ TEST(SampleCatalogue, ClassesAndParameterTables) {
   EXPECT_EQ(utf8(cat.classNames[1]), "Diódák");
   EXPECT_EQ(utf8(*cat.classHelp(2)), "Minden más");
 
+  EXPECT_EQ(cat.classRecord(1), &cat.classTable[1]);
+  EXPECT_EQ(cat.classRecord(3), nullptr);
+  EXPECT_EQ(cat.classRecord(-1), nullptr);
+
   const ClassRecord& tr = cat.classTable[0];
   EXPECT_EQ(tr.paramCount, 5);
   ASSERT_EQ(tr.paramNames.size(), 9u);
