@@ -59,6 +59,16 @@ std::string encode(const Grid& shown, const Grid& wanted, bool all, EncoderState
   return out;
 }
 
+// The cell libvterm shows for an "x" in attr, the whole screen encoded with options.
+VTermScreenCell shownCell(uint8_t attr, EncoderOptions options) {
+  Grid g = blankGrid();
+  putText(g, 0, 0, "x", attr);
+  VtermScreen vt;
+  EncoderState state;
+  vt.write(encode(blankGrid(), g, true, state, options));
+  return vt.cell(0, 0);
+}
+
 // Removes the CSI sequences the encoder writes; what is left is the text of the cells.
 std::string withoutSequences(std::string_view out) {
   std::string text;
@@ -189,12 +199,7 @@ TEST(OutputEncoder, TrueColourUsesTheCgaPalette) {
                         {0x4F, 0xFFFFFF, 0xAA0000},
                         {0xF8, 0x555555, 0xFFFFFF}};
   for (const Case& c : cases) {
-    Grid g = blankGrid();
-    putText(g, 0, 0, "x", c.attr);
-    VtermScreen vt;
-    EncoderState state;
-    vt.write(encode(blankGrid(), g, true, state, {.mode = ColourMode::kTrueColour}));
-    const VTermScreenCell cell = vt.cell(0, 0);
+    const VTermScreenCell cell = shownCell(c.attr, {.mode = ColourMode::kTrueColour});
     ASSERT_TRUE(VTERM_COLOR_IS_RGB(&cell.fg));
     EXPECT_EQ(VtermScreen::rgb(cell.fg), c.fg) << int(c.attr);
     EXPECT_EQ(VtermScreen::rgb(cell.bg), c.bg) << int(c.attr);
@@ -228,12 +233,7 @@ TEST(OutputEncoder, MonochromeFollowsTheMdaRules) {
       {0x00, false, false, false, false}, {0x17, false, false, false, false},
   };
   for (const Case& c : cases) {
-    Grid g = blankGrid();
-    putText(g, 0, 0, "x", c.attr);
-    VtermScreen vt;
-    EncoderState state;
-    vt.write(encode(blankGrid(), g, true, state, {.mode = ColourMode::kMonochrome}));
-    const VTermScreenCell cell = vt.cell(0, 0);
+    const VTermScreenCell cell = shownCell(c.attr, {.mode = ColourMode::kMonochrome});
     EXPECT_EQ(cell.attrs.bold != 0, c.bold) << int(c.attr);
     EXPECT_EQ(cell.attrs.underline != 0, c.underline) << int(c.attr);
     EXPECT_EQ(cell.attrs.reverse != 0, c.reverse) << int(c.attr);
