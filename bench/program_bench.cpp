@@ -75,8 +75,8 @@ std::vector<uint16_t> scriptedKeys() {
   add(k::kCtrlPgDn, 30);
   add(k::kEsc);
   add(k::kHome);
-  add(' ', 12);  // twelve elements marked
-  add(k::kF10);  // the comparison table
+  for (int i = 0; i < 12; ++i) add(' '), add(k::kRight);  // twelve elements marked
+  add(k::kF10);                                           // the comparison table
   add(k::kRight, 16);
   add(k::kDown, 14);
   add(k::kLeft, 16);
