@@ -26,6 +26,10 @@ void padField(char* buffer, int n);
 // Runs the check on the trimmed text and pads the n-character buffer again; the check's result.
 int16_t runFieldCheck(const FieldCheck& check, int16_t argument, char* buffer, int n);
 
+// A refusal by the check (a result of 0 or more): beeps below 1000; the position the cursor
+// goes to.
+int refusedPosition(int16_t result);
+
 inline bool isCharacterKey(KeyCode key) {
   return key >= 32 && key <= 255 && key != 127;
 }

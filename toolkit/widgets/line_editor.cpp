@@ -94,6 +94,11 @@ int16_t runFieldCheck(const FieldCheck& check, int16_t argument, char* buffer, i
   return r;
 }
 
+int refusedPosition(int16_t result) {
+  if (result < 1000) screen::beep();
+  return result % 1000;
+}
+
 namespace {
 
 // One editing key; false when the key is not one (the caller beeps).
@@ -141,8 +146,7 @@ int16_t editField(WindowId window, int16_t row, int16_t column, int16_t visibleL
         trimRight(buffer);
         break;
       }
-      if (result < 1000) screen::beep();
-      int position = result % 1000;
+      int position = refusedPosition(result);
       if (position > length - 1) position = length - 1;
       ed.showIndex(position);
     } else if (key != 0 && !editKey(ed, key, flags)) {

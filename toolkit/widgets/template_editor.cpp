@@ -86,8 +86,7 @@ int16_t editTemplate(WindowId window, int16_t row, int16_t column, const char* p
           trimRight(buffer);
           break;
         }
-        if (result < 1000) screen::beep();
-        ed.moveTo(result % 1000);
+        ed.moveTo(refusedPosition(result));
       }
     } else if (key != 0 && (!editable || !editKey(ed, key, flags))) {
       screen::beep();
