@@ -69,6 +69,18 @@ VTermScreenCell shownCell(uint8_t attr, EncoderOptions options) {
   return vt.cell(0, 0);
 }
 
+// Encodes before in full, then the change to after; checks that libvterm, given both, shows
+// after. The bytes of the change.
+std::string changeShown(const Grid& before, const Grid& after) {
+  VtermScreen vt;
+  EncoderState state;
+  vt.write(encode(blankGrid(), before, true, state));
+  const std::string out = encode(before, after, false, state);
+  vt.write(out);
+  expectShows(vt, after);
+  return out;
+}
+
 // Removes the CSI sequences the encoder writes; what is left is the text of the cells.
 std::string withoutSequences(std::string_view out) {
   std::string text;
@@ -265,12 +277,7 @@ TEST(OutputEncoder, ScrolledRowsMoveInAScrollingRegion) {
   for (const int shift : {1, -1, 3, -2}) {
     SCOPED_TRACE("shift " + std::to_string(shift));
     const Grid before = listGrid(10), after = listGrid(10 + shift);
-    VtermScreen vt;
-    EncoderState state;
-    vt.write(encode(blankGrid(), before, true, state));
-    const std::string out = encode(before, after, false, state);
-    vt.write(out);
-    expectShows(vt, after);
+    const std::string out = changeShown(before, after);
     EXPECT_NE(out.find("\x1b[3;22r"), std::string::npos) << "no scrolling region";
     EXPECT_NE(out.find(shift > 0 ? "\x1b"
                                    "D"
@@ -290,12 +297,7 @@ TEST(OutputEncoder, BlankRowEndsAreErasedAndColourChangesAreShort) {
   Grid after = blankGrid(0x17);
   putText(after, 5, 0, "ab", 0x1E);
   putText(after, 5, 2, std::string(78, ' '), 0x4E);  // red background to the end
-  VtermScreen vt;
-  EncoderState state;
-  vt.write(encode(blankGrid(), before, true, state));
-  const std::string out = encode(before, after, false, state);
-  vt.write(out);
-  expectShows(vt, after);
+  const std::string out = changeShown(before, after);
   EXPECT_NE(out.find("\x1b[41m\x1b[K"), std::string::npos) << out;
   EXPECT_LT(out.size(), 24u);  // the move, "ab" and two short colour changes, not 78 blanks
 }
