@@ -84,6 +84,7 @@ class ProgramHarness {
   // demoDir holds demo.dat, color, mono and the three text files (the build's demo/ folder).
   explicit ProgramHarness(const fs::path& demoDir) {
     oldDir_ = fs::current_path();
+    removeStaleDirectories();
     dir_ = fs::temp_directory_path() / ("tevor-harness-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -94,6 +95,19 @@ class ProgramHarness {
     fs::current_path(dir_);
     ::setenv("TEVOR_DATA_DIR", (dir_ / "no-such-dir").c_str(), 1);
   }
+  // A fuzzer ends without running static destructors: the directories of harnesses whose
+  // process is gone are removed by the next one.
+  static void removeStaleDirectories() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("tevor-harness-", 0) != 0) continue;
+      const std::string pid = name.substr(14);
+      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (!fs::exists("/proc/" + pid, ec)) fs::remove_all(e.path(), ec);
+    }
+  }
+
   // Only the files go: the program's state may be gone already when a static harness ends.
   ~ProgramHarness() {
     std::error_code ec;
