@@ -54,9 +54,9 @@ class Display {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  virtual bool keyReady() = 0;         // a key is waiting; it stays waiting
-  virtual uint16_t readKey() = 0;      // waits for and removes one key (a KeyCode)
-  virtual uint16_t statusWord() = 0;   // kStatus* bits
+  virtual bool keyReady() = 0;        // a key is waiting; it stays waiting
+  virtual uint16_t readKey() = 0;     // waits for and removes one key (a KeyCode)
+  virtual uint16_t statusWord() = 0;  // kStatus* bits
 };
 
 // The display and keyboard in use. The application installs them before the toolkit starts.
