@@ -121,9 +121,8 @@ bool envSet(const char* name) {
 }
 
 // NO_COLOR, or a terminal type without colours, is a monochrome display.
-ColourMode colourModeFromEnvironment() {
+ColourMode colourModeFromEnvironment(int colours) {
   if (envSet("NO_COLOR")) return ColourMode::kMonochrome;
-  const int colours = terminfoColours(std::getenv("TERM"));
   if (colours >= 0 && colours < 8) return ColourMode::kMonochrome;
   const char* ct = std::getenv("COLORTERM");
   if (ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)) {
@@ -186,12 +185,13 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, const TerminalOptio
 
 Terminal::Terminal(const TerminalOptions& options) : options_(options) {
   traits_.linuxConsole = isLinuxConsole();
-  encoderOptions_.mode = colourModeFromEnvironment();
+  const TerminfoFacts terminfo = readTerminfo(std::getenv("TERM"));
+  encoderOptions_.mode = colourModeFromEnvironment(terminfo.colours);
   encoderOptions_.boldForBright = traits_.linuxConsole;
   DecoderOptions d;
   d.escTimeoutMs = options.escTimeoutMs;
   d.linuxConsole = traits_.linuxConsole;
-  d.kbs = terminfoBackspace(std::getenv("TERM"));
+  d.kbs = terminfo.kbs;
   decoder_.setOptions(d);
 }
 
@@ -228,13 +228,18 @@ bool Terminal::setUp(bool probeFirst, std::string& error) {
   const termios raw = rawMode(g_signals.saved);
   tcsetattr(fd_, TCSAFLUSH, &raw);
   // The tear-down bytes exist before a mode is changed, so a signal at any point finds them;
-  // they are rebuilt once the probe has said which keyboard modes follow.
+  // they are rebuilt as the probe's answers say which keyboard modes follow.
   prepareLeave();
   active_ = true;
-  writeAll(enterSequence(traits_));
-  if (probeFirst && !traits_.linuxConsole) probe();
-  prepareLeave();
-  writeAll(keyboardSequence(traits_));
+  if (traits_.linuxConsole) keyboardSent_ = true;  // no probe there: its keys are known
+  if (keyboardSent_) {
+    writeAll(enterSequence(traits_) + keyboardSequence(traits_));
+  } else {
+    // The probe goes out with the set-up and is not waited for: the first frame follows at
+    // once, the answers are handled as input when they come.
+    writeAll(enterSequence(traits_) + probeSequence());
+    startProbe();
+  }
 
   cursorShown_ = false;
   shapeSent_ = 0xFFFF;
@@ -263,26 +268,53 @@ void Terminal::prepareLeave() {
   g_signals.active = 1;
 }
 
-void Terminal::probe() {
-  writeAll(probeSequence());
-  const auto start = Clock::now();
-  bool answered = false;
-  while (!answered && msSince(start) < options_.probeTimeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    const int left = options_.probeTimeoutMs - static_cast<int>(msSince(start));
-    if (poll(&p, 1, std::max(left, 0)) <= 0) continue;
-    char buf[512];
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n <= 0) break;
-    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-    while (decoder_.hasEvent()) {
-      const KeyEvent e = decoder_.nextEvent();
-      if (e.kind == KeyEvent::Kind::kKittyFlags) traits_.kitty = true;
-      if (e.kind == KeyEvent::Kind::kSyncSupported) traits_.synchronized = true;
-      if (e.kind == KeyEvent::Kind::kDeviceAttributes) answered = true;
-      handleEvent(e);
-    }
+// ---- the start-up probe ----
+// The terminal answers the kitty query (only a kitty-protocol terminal does), the synchronized
+// output query, then DA1, which every terminal answers. Until the answers come the keys decode
+// as without the protocol and frames go out without synchronized output.
+
+void Terminal::startProbe() {
+  probePending_ = true;
+  probeStart_ = Clock::now();
+}
+
+int Terminal::probeMsLeft() const {
+  return std::max(options_.probeTimeoutMs - static_cast<int>(msSince(probeStart_)), 0);
+}
+
+void Terminal::handleProbeAnswer(const KeyEvent& e) {
+  if (!probePending_) return;  // a late or repeated answer changes nothing
+  switch (e.kind) {
+    case KeyEvent::Kind::kKittyFlags:
+      if (keyboardSent_) return;
+      traits_.kitty = true;
+      prepareLeave();
+      writeAll(keyboardSequence(traits_));
+      keyboardSent_ = true;
+      return;
+    case KeyEvent::Kind::kSyncSupported:
+      traits_.synchronized = true;
+      prepareLeave();
+      return;
+    case KeyEvent::Kind::kDeviceAttributes:
+      finishProbe();
+      return;
+    default:
+      return;
   }
+}
+
+// DA1 came (or the wait ran out): without a kitty answer the xterm keyboard modes go out now.
+void Terminal::finishProbe() {
+  probePending_ = false;
+  if (keyboardSent_) return;
+  prepareLeave();
+  writeAll(keyboardSequence(traits_));
+  keyboardSent_ = true;
+}
+
+void Terminal::checkProbeTimeout() {
+  if (probePending_ && probeMsLeft() == 0) finishProbe();
 }
 
 void Terminal::tearDown() {
@@ -299,6 +331,7 @@ void Terminal::tearDown() {
   g_signals.active = 0;
   tcsetattr(fd_, TCSAFLUSH, &g_signals.saved);
   active_ = false;
+  probePending_ = false;  // unanswered: resume() asks again
   releaseStandardError();
 }
 
@@ -367,6 +400,9 @@ bool Terminal::waitForSize(std::string& error) {
     if (p[0].revents & POLLIN) {
       const ssize_t n = ::read(fd_, buf, sizeof buf);
       if (n <= 0) break;
+      // The probe's answers may come meanwhile; keys typed now are dropped (too small).
+      decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      while (decoder_.hasEvent()) handleEvent(decoder_.nextEvent());
       for (ssize_t i = 0; i < n; ++i) {
         if (buf[i] == 3 || (buf[i] == 0x1B && n == 1)) {
           error = "a terminál túl kicsi (" + std::to_string(termCols_) + " x " +
@@ -376,6 +412,7 @@ bool Terminal::waitForSize(std::string& error) {
         }
       }
     }
+    checkProbeTimeout();
     g_signals.winch = 0;
     checkSize();
   }
@@ -499,6 +536,10 @@ void Terminal::readInput(int timeoutMs) {
   int wait = timeoutMs;
   const int escLeft = decoder_.msUntilTimeout();
   if (escLeft >= 0 && (wait < 0 || escLeft < wait)) wait = std::max(escLeft, 1);
+  if (probePending_) {
+    const int probeLeft = std::max(probeMsLeft(), 1);
+    if (wait < 0 || probeLeft < wait) wait = probeLeft;
+  }
   pollfd p[2] = {{fd_, POLLIN, 0}, {g_signals.wakeRead, POLLIN, 0}};
   const int ready = poll(p, 2, wait);
   if (p[1].revents & POLLIN) {
@@ -526,6 +567,7 @@ void Terminal::readInput(int timeoutMs) {
     pendingUs_ %= 1000;
   }
   while (decoder_.hasEvent()) handleEvent(decoder_.nextEvent());
+  checkProbeTimeout();
 }
 
 void Terminal::handleEvent(const KeyEvent& e) {
@@ -557,6 +599,11 @@ void Terminal::handleEvent(const KeyEvent& e) {
       return;
     case KeyEvent::Kind::kFocusOut:
       kittyAlt_ = kittyLeftAlt_ = false;
+      return;
+    case KeyEvent::Kind::kKittyFlags:
+    case KeyEvent::Kind::kSyncSupported:
+    case KeyEvent::Kind::kDeviceAttributes:
+      handleProbeAnswer(e);
       return;
     default:
       return;

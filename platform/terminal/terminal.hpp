@@ -19,8 +19,10 @@ namespace tevor::platform::terminal {
 
 struct TerminalOptions {
   const char* ttyPath = "/dev/tty";
-  int probeTimeoutMs = 300;  // how long the start-up probe waits for the terminal's answers
-  int escTimeoutMs = 20;     // a lone ESC is Esc after this long
+  // How long the keyboard modes wait for the answers of the start-up probe; the probe never
+  // holds up drawing, its answers are handled as they arrive.
+  int probeTimeoutMs = 300;
+  int escTimeoutMs = 20;  // a lone ESC is Esc after this long
   int minRows = 25;
   int minCols = 80;
 };
@@ -71,7 +73,11 @@ class Terminal final : public Display, public Keyboard {
   explicit Terminal(const TerminalOptions& options);
   bool setUp(bool probe, std::string& error);
   void tearDown();
-  void probe();
+  void startProbe();
+  void handleProbeAnswer(const KeyEvent& e);
+  void finishProbe();
+  void checkProbeTimeout();
+  int probeMsLeft() const;
   void prepareLeave();
   void installSignals();
   void restoreSignals();
@@ -94,6 +100,9 @@ class Terminal final : public Display, public Keyboard {
   int rows_ = 0, cols_ = 0;          // the screen image, fixed at start
   int termRows_ = 0, termCols_ = 0;  // the terminal now
   bool tooSmall_ = false;
+  bool probePending_ = false;  // the probe is out, DA1 has not come back yet
+  bool keyboardSent_ = false;  // the keyboard modes for the probe's answers went out
+  Clock::time_point probeStart_{};
 
   std::vector<Cell> wanted_;  // what flushRect asked for
   std::vector<Cell> shown_;   // what the terminal shows

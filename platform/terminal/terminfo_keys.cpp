@@ -1,4 +1,5 @@
-// terminfo's kbs through ncurses' tinfo library when it was found at build time.
+// terminfo's kbs and colors through ncurses' tinfo library when it was found at build time, from
+// a single setupterm: reading the database is a noticeable part of the start-up.
 #include "platform/terminal/terminfo_keys.hpp"
 
 #ifdef TEVOR_HAVE_TINFO
@@ -9,41 +10,26 @@
 
 namespace tevor::platform::terminal {
 
-uint8_t terminfoBackspace(const char* term) {
+TerminfoFacts readTerminfo(const char* term) {
+  TerminfoFacts facts;
 #ifdef TEVOR_HAVE_TINFO
-  if (term == nullptr || *term == '\0') return 0x7F;
+  if (term == nullptr || *term == '\0') return facts;
   int err = 0;
   TERMINAL* saved = cur_term;
-  // Output to /dev/null's descriptor is not needed: setupterm only reads the database here.
-  if (setupterm(term, -1, &err) != OK) return 0x7F;
+  // No output descriptor is needed: setupterm only reads the database here.
+  if (setupterm(term, -1, &err) != OK) return facts;
   const char* kbs = tigetstr(const_cast<char*>("kbs"));
-  const uint8_t result =
-      (kbs != nullptr && kbs != reinterpret_cast<char*>(-1) && kbs[0] == 0x08 && kbs[1] == 0)
-          ? 0x08
-          : 0x7F;
-  TERMINAL* ours = set_curterm(saved);
-  del_curterm(ours);
-  return result;
-#else
-  (void)term;
-  return 0x7F;
-#endif
-}
-
-int terminfoColours(const char* term) {
-#ifdef TEVOR_HAVE_TINFO
-  if (term == nullptr || *term == '\0') return -1;
-  int err = 0;
-  TERMINAL* saved = cur_term;
-  if (setupterm(term, -1, &err) != OK) return -1;
+  if (kbs != nullptr && kbs != reinterpret_cast<char*>(-1) && kbs[0] == 0x08 && kbs[1] == 0) {
+    facts.kbs = 0x08;
+  }
   const int colours = tigetnum(const_cast<char*>("colors"));
+  facts.colours = colours < 0 ? 0 : colours;
   TERMINAL* ours = set_curterm(saved);
   del_curterm(ours);
-  return colours < 0 ? 0 : colours;
 #else
   (void)term;
-  return -1;
 #endif
+  return facts;
 }
 
 }  // namespace tevor::platform::terminal

@@ -29,10 +29,16 @@ TerminalOptions optionsFor(const PtyPeer& peer) {
   return o;
 }
 
+// open() does not wait for the answers of the start-up probe; tests of other things start once
+// they are in, which the keyboard modes (with bracketed paste) going out show.
 std::unique_ptr<Terminal> openOn(const PtyPeer& peer) {
   std::string error;
   auto t = Terminal::open(error, optionsFor(peer));
   EXPECT_NE(t, nullptr) << error;
+  for (int i = 0; t && i < 1000 && peer.received().find("\x1b[?2004h") == std::string::npos; ++i) {
+    t->keyReady();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return t;
 }
 
@@ -231,6 +237,72 @@ TEST(Terminal, KittyProtocolGivesTheAltKeyItself) {
   ASSERT_NE(push, std::string::npos);
   EXPECT_GT(push, bytes.find("\x1b[?1049h")) << "flags are pushed inside the alternate screen";
   EXPECT_NE(bytes.find("\x1b[<u", push), std::string::npos);
+}
+
+// The first frame goes out before the terminal has answered the probe; the answer, whenever it
+// comes, sets the keyboard modes, and a key typed before it decodes as without the protocol.
+TEST(Terminal, FirstFrameGoesOutBeforeTheProbeIsAnswered) {
+  struct Case {
+    const char* name;
+    const char* answer;  // null: the terminal never answers
+    bool kitty;
+  };
+  const Case cases[] = {
+      {"kitty", "\x1b[?0u\x1b[?2026;2$y\x1b[?62;22c", true},
+      {"xterm", "\x1b[?62;22c", false},
+      {"mute", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyPeer peer("");  // answers only when the test types the answer
+    TerminalOptions o = optionsFor(peer);
+    o.probeTimeoutMs = 60000;  // an unanswered probe never holds anything up
+    {
+      std::string error;
+      auto t = Terminal::open(error, o);
+      ASSERT_NE(t, nullptr) << error;
+      std::vector<Cell> image(25 * 80, Cell{'#', 0x1F});
+      t->flushRect(image.data(), 0, 0, 24, 79);
+      t->sync();
+      ASSERT_TRUE(peer.waitFor(std::string(80, '#')));
+      EXPECT_NE(peer.received().find("\x1b[c"), std::string::npos) << "the probe went out";
+      EXPECT_EQ(peer.received().find("\x1b[?2004h"), std::string::npos) << "modes wait for it";
+      EXPECT_EQ(peer.received().find("\x1b[?2026h"), std::string::npos);
+      peer.type("a");
+      ASSERT_TRUE(keyArrives(*t));
+      EXPECT_EQ(t->readKey(), 'a');
+      if (c.answer != nullptr) {  // else torn down with the probe unanswered
+        peer.type(c.answer);
+        for (int i = 0; i < 1000 && !(peer.received().ends_with("\x1b[?2004h") &&
+                                      t->traits().synchronized == c.kitty);
+             ++i) {
+          t->keyReady();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(t->traits().kitty, c.kitty);
+        EXPECT_EQ(t->traits().synchronized, c.kitty);
+        const std::string bytes = peer.received();
+        const std::size_t frame = bytes.find(std::string(80, '#'));
+        const std::size_t modes = bytes.find(c.kitty ? "\x1b[>27u" : "\x1b[?1036h\x1b[>4;1m");
+        ASSERT_NE(modes, std::string::npos);
+        EXPECT_GT(modes, frame);
+        EXPECT_EQ(bytes.find(c.kitty ? "\x1b[?1036h" : "\x1b[>27u"), std::string::npos);
+        image[0] = Cell{'Q', 0x1F};
+        t->flushRect(image.data(), 0, 0, 0, 0);
+        t->sync();
+        ASSERT_TRUE(peer.waitFor("Q"));
+        EXPECT_EQ(peer.received().find("\x1b[?2026h") != std::string::npos, c.kitty);
+      }
+    }
+    EXPECT_TRUE(sameModes(peer.termiosNow(), peer.termiosBefore()));
+    const std::string bytes = peer.received();
+    EXPECT_TRUE(bytes.ends_with("\x1b[?1049l"));
+    EXPECT_EQ(bytes.find("\x1b[<u") != std::string::npos, c.kitty) << "flags popped if pushed";
+    VtermScreen vt;
+    vt.write(bytes);
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_TRUE(vt.cursorVisible());
+  }
 }
 
 TEST(Terminal, TooSmallTerminalShowsAMessageAndCanBeLeft) {
