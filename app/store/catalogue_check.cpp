@@ -78,28 +78,23 @@ StringWalk walkStrings(const std::vector<uint8_t>& buf, std::size_t limit, std::
   return w;
 }
 
-// The same walk read off strings split from the start of buf with the same limit (the tables
-// rebuildTables lays over the sections), so that no section is scanned twice.
+// The same walk read off strings split from buf with the same limit (the tables rebuildTables
+// lays over the sections), so that no section is scanned twice.
 StringWalk walkOfSplit(const std::vector<uint8_t>& buf, std::size_t limit,
-                       std::span<const std::string_view> strings) {
+                       const StringTable& strings) {
   StringWalk w;
   w.strings = strings.size();
-  std::size_t off = 0;
-  if (!strings.empty()) {
-    const std::string_view last = strings.back();
-    off = static_cast<std::size_t>(reinterpret_cast<const uint8_t*>(last.data()) - buf.data()) +
-          last.size() + 1;
-  }
+  const std::size_t off = strings.endOffset();
   w.unterminated = w.strings < limit && off < buf.size();
   w.bytesBehind = buf.size() > off ? buf.size() - off : 0;
   return w;
 }
 
 // The table rebuildTables splits string section k into, with its count as the limit.
-const std::vector<std::string_view>& stringTable(const Catalogue& cat, int k) {
+const StringTable& stringTable(const Catalogue& cat, int k) {
   struct Entry {
     int section;
-    std::vector<std::string_view> Catalogue::*table;
+    StringTable Catalogue::*table;
   };
   static constexpr Entry kTables[] = {
       {kSecExplanations, &Catalogue::typeExplanations},
@@ -114,7 +109,7 @@ const std::vector<std::string_view>& stringTable(const Catalogue& cat, int k) {
   for (const Entry& e : kTables) {
     if (e.section == k) return cat.*e.table;
   }
-  static const std::vector<std::string_view> none;
+  static const StringTable none;
   return none;
 }
 
@@ -325,7 +320,7 @@ class Checker {
   bool checkNames() {
     const std::size_t elements = cat_.elementCount(), equivalents = cat_.equivalentCount();
     // The element names, then the equivalent names, split on from where they end.
-    const std::vector<std::string_view>& taken =
+    const StringTable& taken =
         cat_.equivalentNames.empty() ? cat_.elementNames : cat_.equivalentNames;
     StringWalk w = walkOfSplit(data(kSecNames), elements + equivalents, taken);
     w.strings = cat_.elementNames.size() + cat_.equivalentNames.size();
@@ -414,7 +409,17 @@ class Checker {
     const std::size_t classes = cat_.classCount();
     const std::size_t packages = std::min(
         {cat_.packageNames.size(), cat_.packageMaterials.size(), cat_.packageDesigns.size()});
+    const std::vector<uint8_t>& triplets = data(kSecValueTriplets);
     for (std::size_t e = 0; e < cat_.elementCount(); ++e) {
+      // The value triplets an element names lie anywhere in their section: ask for those of
+      // an element a few ahead, so that they are in the cache when it is checked.
+      if (const std::size_t ahead = e + 8; ahead < cat_.elementTripletTable.size()) {
+        const ElementTriplets next = cat_.elementTripletTable[ahead];
+        for (const uint16_t i : next.triplet) {
+          if ((i + 1u) * RecordCodec<ValueTriplet>::kSize <= triplets.size())
+            __builtin_prefetch(triplets.data() + i * RecordCodec<ValueTriplet>::kSize);
+        }
+      }
       const ElementRecord r = cat_.elementRecords[e];
       if (checkIndex(e, r.packageIndex, packages, "package") ||
           checkIndex(e, r.explanationIndex, cat_.typeExplanations.size(), "type explanation") ||
