@@ -2,6 +2,7 @@
 // every index its item (malformed: the loader refuses), and the invariants of a well-formed
 // catalogue (reported by the checker only, since the reading rules tolerate them).
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -406,20 +407,13 @@ class Checker {
   }
 
   bool checkElements() {
+    const std::vector<SlotRule> rules = slotRules();
+    // Nearly every catalogue has nothing to say about its elements: a walk that only tests
+    // comes first, and the walk that words each problem runs only when there is one.
+    if (elementsFit(rules)) return false;
     const std::size_t classes = cat_.classCount();
-    const std::size_t packages = std::min(
-        {cat_.packageNames.size(), cat_.packageMaterials.size(), cat_.packageDesigns.size()});
-    const std::vector<uint8_t>& triplets = data(kSecValueTriplets);
+    const std::size_t packages = packageCount();
     for (std::size_t e = 0; e < cat_.elementCount(); ++e) {
-      // The value triplets an element names lie anywhere in their section: ask for those of
-      // an element a few ahead, so that they are in the cache when it is checked.
-      if (const std::size_t ahead = e + 8; ahead < cat_.elementTripletTable.size()) {
-        const ElementTriplets next = cat_.elementTripletTable[ahead];
-        for (const uint16_t i : next.triplet) {
-          if ((i + 1u) * RecordCodec<ValueTriplet>::kSize <= triplets.size())
-            __builtin_prefetch(triplets.data() + i * RecordCodec<ValueTriplet>::kSize);
-        }
-      }
       const ElementRecord r = cat_.elementRecords[e];
       if (checkIndex(e, r.packageIndex, packages, "package") ||
           checkIndex(e, r.explanationIndex, cat_.typeExplanations.size(), "type explanation") ||
@@ -449,6 +443,68 @@ class Checker {
       if (tripletsOk && checkSlots(e, t, cat_.classTable[r.classIndex])) return true;
     }
     return false;
+  }
+
+  std::size_t packageCount() const {
+    return std::min(
+        {cat_.packageNames.size(), cat_.packageMaterials.size(), cat_.packageDesigns.size()});
+  }
+
+  // Of one class, what each of the twelve slots may hold, as one comparison a slot:
+  // uint16_t(slot + bias[i]) < limit[i]. A numeric parameter takes a value below the count of
+  // numbers (bias 0), a text parameter a text or kNoTextSlot (bias 1 turns 0xFFFF into 0), an
+  // unused slot only 0 (limit 1).
+  struct SlotRule {
+    std::array<uint32_t, kMaxParams> limit{};
+    std::array<uint16_t, kMaxParams> bias{};
+  };
+
+  std::vector<SlotRule> slotRules() const {
+    const uint32_t texts = static_cast<uint32_t>(cat_.textValues.size());
+    const uint32_t numbers = static_cast<uint32_t>(cat_.numericValues.size());
+    std::vector<SlotRule> rules;
+    for (const ClassRecord& cls : cat_.classTable) {
+      SlotRule& rule = rules.emplace_back();
+      for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxParams); ++i) {
+        const bool used = i < cls.taken(), text = cls.isTextParameter(i);
+        rule.limit[i] = !used ? 1 : text ? texts + 1 : numbers;
+        rule.bias[i] = used && text ? 1 : 0;
+      }
+    }
+    return rules;
+  }
+
+  // Whether checkElements would find nothing to say (no problem, no note). The tables are
+  // copied into locals and each element's tests are combined without a branch between them.
+  bool elementsFit(const std::vector<SlotRule>& rules) const {
+    const RecordTable<ElementRecord> records = cat_.elementRecords;
+    const RecordTable<ElementTriplets> tripletRecords = cat_.elementTripletTable;
+    const RecordTable<ValueTriplet> triplets = cat_.valueTriplets;
+    const std::size_t packages = packageCount(), explanations = cat_.typeExplanations.size(),
+                      texts = cat_.textValues.size();
+    if (tripletRecords.size() < records.size()) return false;
+    const auto indexFits = [](uint8_t index, std::size_t size) {
+      return (index == kNoIndex) | (index < size);
+    };
+    for (std::size_t e = 0; e < records.size(); ++e) {
+      const ElementRecord r = records[e];
+      if (r.classIndex >= rules.size()) return false;
+      const SlotRule& rule = rules[r.classIndex];
+      const ElementTriplets t = tripletRecords[e];
+      bool fit = indexFits(r.packageIndex, packages) & indexFits(r.explanationIndex, explanations) &
+                 indexFits(r.pinoutIndex, texts);
+      for (std::size_t g = 0; g < 4; ++g) fit &= t.triplet[g] < triplets.size();
+      if (!fit) return false;
+      std::array<ValueSlot, kMaxParams> slots;
+      for (std::size_t g = 0; g < 4; ++g) {
+        const ValueTriplet v = triplets[t.triplet[g]];
+        for (std::size_t k = 0; k < 3; ++k) slots[3 * g + k] = v.slot[k];
+      }
+      for (std::size_t i = 0; i < slots.size(); ++i)
+        fit &= static_cast<uint16_t>(slots[i] + rule.bias[i]) < rule.limit[i];
+      if (!fit) return false;
+    }
+    return true;
   }
 
   // The slots of element e, whose four value triplets t names all exist.
