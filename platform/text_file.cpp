@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tevor::platform {
@@ -20,7 +21,7 @@ std::string textModeText(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> readTextModeFile(const std::string& path) {
+std::optional<std::string> readFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;
@@ -36,22 +37,38 @@ std::optional<std::string> readTextModeFile(const std::string& path) {
     bytes.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return textModeText(bytes);
+  return bytes;
+}
+
+std::optional<std::string> readTextModeFile(const std::string& path) {
+  const std::optional<std::string> bytes = readFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return textModeText(*bytes);
+}
+
+// The end of the read that starts at pos.
+static std::size_t readEnd(std::string_view text, std::size_t pos, std::size_t maxChars) {
+  const std::size_t most = std::min(text.size(), pos + maxChars);
+  const std::size_t lf = text.substr(0, most).find('\n', pos);
+  return lf != std::string_view::npos ? lf + 1 : most;
 }
 
 std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars) {
   std::vector<std::string> reads;
   if (maxChars == 0) return reads;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && end - pos < maxChars) {
-      if (text[end++] == '\n') break;
-    }
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = readEnd(text, pos, maxChars);
     reads.emplace_back(text.substr(pos, end - pos));
     pos = end;
   }
   return reads;
+}
+
+std::size_t lineReadCount(std::string_view text, std::size_t maxChars) {
+  std::size_t count = 0;
+  if (maxChars == 0) return count;
+  for (std::size_t pos = 0; pos < text.size(); ++count) pos = readEnd(text, pos, maxChars);
+  return count;
 }
 
 }  // namespace tevor::platform
