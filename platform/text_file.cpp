@@ -10,13 +10,16 @@
 namespace tevor::platform {
 
 std::string textModeText(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));  // the DOS end-of-file mark
   std::string out;
   out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 0x1A) break;  // the DOS end-of-file mark
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out.push_back(c);
+  // Copied a stretch at a time up to each CR that a LF follows, which is left out.
+  for (std::size_t from = 0;;) {
+    std::size_t cr = bytes.find("\r\n", from);
+    if (cr == std::string_view::npos) cr = bytes.size();
+    out.append(bytes.substr(from, cr - from));
+    if (cr == bytes.size()) break;
+    from = cr + 1;
   }
   return out;
 }
