@@ -486,7 +486,17 @@ class Checker {
     const auto indexFits = [](uint8_t index, std::size_t size) {
       return (index == kNoIndex) | (index < size);
     };
+    const uint8_t* const tripletBytes = data(kSecValueTriplets).data();
     for (std::size_t e = 0; e < records.size(); ++e) {
+      // The triplets an element names lie anywhere in their section, which reading the
+      // sections behind it has pushed out of the nearer caches: those of an element a few
+      // ahead are asked for now.
+      if (e + 8 < records.size()) {
+        for (const uint16_t i : tripletRecords[e + 8].triplet) {
+          if (i < triplets.size())
+            __builtin_prefetch(tripletBytes + i * RecordCodec<ValueTriplet>::kSize);
+        }
+      }
       const ElementRecord r = records[e];
       if (r.classIndex >= rules.size()) return false;
       const SlotRule& rule = rules[r.classIndex];
