@@ -14,6 +14,7 @@
 // The closing summary lines go to standard output and to summary.txt beside the executable.
 #include <benchmark/benchmark.h>
 #include <curses.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -494,14 +495,15 @@ StartupFigures measureStartup(const fs::path& dir, const fs::path& catalogue, co
     const char* name;
     std::vector<std::string> argv;
     std::vector<double> seconds;
+    std::vector<double> cpuMs;  // the program's CPU time when the frame was complete
   };
   std::vector<Subject> subjects = {
-      {"tevor", {(g_binDir / "tevor").string(), catalogue.string()}, {}},
-      {"ncurses-c", {(g_binDir / "ncurses_screen_c").string(), cells.string()}, {}},
-      {"ncurses-c++", {(g_binDir / "ncurses_screen").string(), cellsCxx.string()}, {}},
+      {"tevor", {(g_binDir / "tevor").string(), catalogue.string()}, {}, {}},
+      {"ncurses-c", {(g_binDir / "ncurses_screen_c").string(), cells.string()}, {}, {}},
+      {"ncurses-c++", {(g_binDir / "ncurses_screen").string(), cellsCxx.string()}, {}, {}},
   };
   if (!before.empty())
-    subjects.push_back({"tevor-before", {before.string(), catalogue.string()}, {}});
+    subjects.push_back({"tevor-before", {before.string(), catalogue.string()}, {}, {}});
   const Expected want(frame);
   const int pairs = std::max(envInt("TEVOR_BENCH_STARTS", 101), 1);
   StartupFigures out;
@@ -517,6 +519,7 @@ StartupFigures measureStartup(const fs::path& dir, const fs::path& catalogue, co
         return out;
       }
       s.seconds.push_back(t);
+      s.cpuMs.push_back(static_cast<double>(p.cpuNs()) / 1e6);
       if (std::string_view(s.name) == "tevor") rss.push_back(p.peakRssMb());
       if (std::string_view(s.name) == "tevor-before") rssBefore.push_back(p.peakRssMb());
     }
@@ -531,6 +534,9 @@ StartupFigures measureStartup(const fs::path& dir, const fs::path& catalogue, co
     std::printf("%-14s %8.2f %8.2f %8.2f %8.2f %8.2f\n", s.name, q.median * 1e3, q.p25 * 1e3,
                 q.p75 * 1e3, q.min * 1e3, q.max * 1e3);
   }
+  std::printf("CPU time at the first frame (ms, median):");
+  for (const Subject& s : subjects) std::printf(" %s %.2f", s.name, quantiles(s.cpuMs).median);
+  std::printf("\n");
   const auto ratios = [&](std::size_t a, std::size_t b) {
     std::vector<double> r;
     for (int i = 0; i < pairs; ++i) r.push_back(subjects[a].seconds[i] / subjects[b].seconds[i]);
@@ -551,6 +557,20 @@ StartupFigures measureStartup(const fs::path& dir, const fs::path& catalogue, co
 }
 
 // ---- the real program at rest and under a burst of keys ----
+
+// Whether the program at path has an interpreter (the dynamic loader), so LD_PRELOAD reaches it.
+bool linkedDynamically(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  Elf64_Ehdr eh{};
+  if (!f.read(reinterpret_cast<char*>(&eh), sizeof eh)) return true;
+  for (int i = 0; i < eh.e_phnum; ++i) {
+    Elf64_Phdr ph{};
+    f.seekg(static_cast<std::streamoff>(eh.e_phoff + static_cast<uint64_t>(i) * eh.e_phentsize));
+    if (!f.read(reinterpret_cast<char*>(&ph), sizeof ph)) return true;
+    if (ph.p_type == PT_INTERP) return true;
+  }
+  return false;
+}
 
 // Wake-ups per second of tevor at rest on the main screen: its context switches over seconds.
 double idleWakeups(const fs::path& dir, const fs::path& tevor, const fs::path& catalogue,
@@ -725,11 +745,20 @@ int main(int argc, char** argv) {
   for (std::size_t b = 0; b < binaries.size(); ++b) {
     const double x =
         idleWakeups(program.dir(), binaries[b], datFile, "xterm-256color", nullptr, idleSeconds);
-    const double c = idleWakeups(program.dir(), binaries[b], datFile, "linux",
-                                 shim.string().c_str(), idleSeconds);
     if (b == 0) idleXterm = x;
-    std::printf("  %-12s xterm-256color %.1f, Linux console (shift state polled) %.1f\n",
-                b == 0 ? "tevor" : "before", x, c);
+    std::printf("  %-12s xterm-256color %.1f, ", b == 0 ? "tevor" : "before", x);
+    // The shim is preloaded, which a static program does not take: tevor's console figure comes
+    // from its dynamically linked twin (the same code).
+    fs::path console = binaries[b];
+    if (!linkedDynamically(console)) console = b == 0 ? g_binDir / "tevor_dynamic" : "";
+    if (console.empty()) {
+      std::printf("Linux console: not measured (a static binary)\n");
+      continue;
+    }
+    const double c =
+        idleWakeups(program.dir(), console, datFile, "linux", shim.string().c_str(), idleSeconds);
+    std::printf("Linux console (shift state polled%s) %.1f\n",
+                console == binaries[b] ? "" : ", dynamic twin", c);
   }
 
   char summary[768];

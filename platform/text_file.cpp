@@ -1,44 +1,77 @@
 // Text-mode reading of whole files and their line-by-line reads.
 #include "platform/text_file.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace tevor::platform {
 
 std::string textModeText(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));  // the DOS end-of-file mark
   std::string out;
   out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 0x1A) break;  // the DOS end-of-file mark
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out.push_back(c);
+  // Copied a stretch at a time up to each CR that a LF follows, which is left out.
+  for (std::size_t from = 0;;) {
+    std::size_t cr = bytes.find("\r\n", from);
+    if (cr == std::string_view::npos) cr = bytes.size();
+    out.append(bytes.substr(from, cr - from));
+    if (cr == bytes.size()) break;
+    from = cr + 1;
   }
   return out;
 }
 
+std::optional<std::string> readFileBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::optional<std::string> readTextModeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return textModeText(bytes);
+  const std::optional<std::string> bytes = readFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return textModeText(*bytes);
+}
+
+// The end of the read that starts at pos.
+static std::size_t readEnd(std::string_view text, std::size_t pos, std::size_t maxChars) {
+  const std::size_t most = std::min(text.size(), pos + maxChars);
+  const std::size_t lf = text.substr(0, most).find('\n', pos);
+  return lf != std::string_view::npos ? lf + 1 : most;
 }
 
 std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars) {
   std::vector<std::string> reads;
   if (maxChars == 0) return reads;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && end - pos < maxChars) {
-      if (text[end++] == '\n') break;
-    }
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = readEnd(text, pos, maxChars);
     reads.emplace_back(text.substr(pos, end - pos));
     pos = end;
   }
   return reads;
+}
+
+std::size_t lineReadCount(std::string_view text, std::size_t maxChars) {
+  std::size_t count = 0;
+  if (maxChars == 0) return count;
+  for (std::size_t pos = 0; pos < text.size(); ++count) pos = readEnd(text, pos, maxChars);
+  return count;
 }
 
 }  // namespace tevor::platform

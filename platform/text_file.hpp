@@ -13,11 +13,16 @@ namespace tevor::platform {
 // The text of raw file bytes as a text-mode read gives it.
 std::string textModeText(std::string_view bytes);
 
+// The whole file's bytes, or nothing when it cannot be opened or read.
+std::optional<std::string> readFileBytes(const std::string& path);
+
 // The whole file read in text mode, or nothing when it cannot be opened or read.
 std::optional<std::string> readTextModeFile(const std::string& path);
 
 // The reads a line reader with a buffer of maxChars + 1 bytes makes: each ends after a line
 // feed or after maxChars characters, whichever comes first; the line feed stays in the read.
 std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars);
+// How many reads lineReads makes, without making them.
+std::size_t lineReadCount(std::string_view text, std::size_t maxChars);
 
 }  // namespace tevor::platform

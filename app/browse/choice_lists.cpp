@@ -47,7 +47,7 @@ ChoiceState& choices() {
 }
 
 widgets::MenuId createList(ListKind kind, int16_t column, const char* title,
-                           const std::vector<std::string_view>& texts) {
+                           const store::StringTable& texts) {
   auto& items = choices().items[kind];
   items.clear();
   for (std::string_view t : texts) items.push_back(catalogueText(t));

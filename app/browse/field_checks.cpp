@@ -25,7 +25,7 @@ namespace {
 constexpr int kRefuse = 0;
 constexpr int kAccept = -1;
 
-bool anyBeginsWith(const std::vector<std::string_view>& names, std::string_view prefix) {
+bool anyBeginsWith(const store::StringTable& names, std::string_view prefix) {
   for (std::string_view name : names) {
     if (store::nameBeginsWith(name, prefix)) return true;
   }

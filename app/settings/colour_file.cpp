@@ -1,11 +1,12 @@
 // Naming, finding, reading and writing the colour file.
 #include "app/settings/colour_file.hpp"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "platform/data_files.hpp"
+#include "platform/text_file.hpp"
 #include "toolkit/screen/video.hpp"
 
 namespace tevor::app {
@@ -48,13 +49,11 @@ std::array<uint16_t, kColourEntries> parseColourScheme(std::span<const uint8_t> 
 }
 
 bool loadColourFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  const std::optional<std::string> bytes = platform::readFileBytes(path);
+  if (!bytes) return false;
   AppState& s = appState();
-  s.colourScheme = parseColourScheme(bytes);
+  s.colourScheme =
+      parseColourScheme(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   s.colourFilePath = path;
   return true;
 }

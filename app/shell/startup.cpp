@@ -90,7 +90,7 @@ void countUsageLines() {
   if (!s.usageGuidePath.empty()) text = platform::readTextModeFile(s.usageGuidePath);
   s.usageGuideFound = text.has_value();
   s.usageGuideText = text.value_or("");
-  s.usageLineCount = static_cast<int>(platform::lineReads(s.usageGuideText, 99).size());
+  s.usageLineCount = static_cast<int>(platform::lineReadCount(s.usageGuideText, 99));
 }
 
 // The places looked at for the colour file, one a line, the current directory's spelt out.

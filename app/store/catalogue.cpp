@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/store/names.hpp"
 #include "platform/cp437.hpp"
@@ -23,44 +26,50 @@ std::optional<std::string_view> stringAt(const std::vector<uint8_t>& buf, std::s
   return std::string_view(start, static_cast<const char*>(nul) - start);
 }
 
-// The first 0 byte from p on, or end. Eight bytes at a time: the strings are short, and a call
-// of memchr for each one cost more than the scan.
-const uint8_t* findZero(const uint8_t* p, const uint8_t* end) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  for (; end - p >= 8; p += 8) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    const uint64_t zeros = (w - kOnes) & ~w & kHighs;  // the lowest set bit marks the first 0
-    if (zeros != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(zeros) / 8;
-      } else {
-        break;
-      }
-    }
+// A bit for each 0 byte among the 64 bytes at p (bit i for p[i]). The string sections are
+// split with one pass over their bytes: most strings are shorter than a block.
+uint64_t zeroBits64(const uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    bits |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))))
+            << (16 * i);
   }
-  while (p < end && *p != 0) ++p;
-  return p;
+  return bits;
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == 0) << i;
+  return bits;
+#endif
 }
 
 // Up to limit strings of buf from offset off on; off is left behind the last one taken.
-std::vector<std::string_view> splitStrings(const std::vector<uint8_t>& buf, std::size_t limit,
-                                           std::size_t& off) {
-  std::vector<std::string_view> out;
+StringTable splitStrings(const std::vector<uint8_t>& buf, std::size_t limit, std::size_t& off) {
+  StringTable out(buf.data(), off);
   // Every string takes at least its terminator: no more than the bytes left can follow.
   out.reserve(std::min(limit, buf.size() > off ? buf.size() - off : 0));
-  const uint8_t* const end = buf.data() + buf.size();
-  while (out.size() < limit && off < buf.size()) {
-    const uint8_t* start = buf.data() + off;
-    const uint8_t* nul = findZero(start, end);
-    if (nul == end) break;
-    out.emplace_back(reinterpret_cast<const char*>(start), static_cast<std::size_t>(nul - start));
-    off += static_cast<std::size_t>(nul - start) + 1;
+  const uint8_t* const base = buf.data();
+  const std::size_t size = buf.size();
+  for (std::size_t block = off; block < size && out.size() < limit; block += 64) {
+    uint64_t zeros = 0;
+    if (size - block >= 64) {
+      zeros = zeroBits64(base + block);
+    } else {
+      for (std::size_t i = 0; block + i < size; ++i)
+        zeros |= static_cast<uint64_t>(base[block + i] == 0) << i;
+    }
+    for (; zeros != 0 && out.size() < limit; zeros &= zeros - 1) {
+      const std::size_t nul = block + static_cast<std::size_t>(std::countr_zero(zeros));
+      out.add(nul);
+      off = nul + 1;
+    }
   }
   return out;
 }
 
-std::vector<std::string_view> splitStrings(const std::vector<uint8_t>& buf, std::size_t limit) {
+StringTable splitStrings(const std::vector<uint8_t>& buf, std::size_t limit) {
   std::size_t off = 0;
   return splitStrings(buf, limit, off);
 }

@@ -120,22 +120,22 @@ class Catalogue {
   // ---- Tables over the buffers, valid until a buffer changes; rebuildTables() renews them ----
   std::string_view title;
   std::vector<std::string_view> classNames;          // section 1, at most 19
-  std::vector<std::string_view> typeExplanations;    // section 2
+  StringTable typeExplanations;                      // section 2
   RecordTable<ElementRecord> elementRecords;         // section 3
   RecordTable<ElementTriplets> elementTripletTable;  // section 4
   RecordTable<ValueTriplet> valueTriplets;           // section 5
-  std::vector<std::string_view> elementNames;        // first part of section 6
-  std::vector<std::string_view> equivalentNames;     // rest of section 6
+  StringTable elementNames;                          // first part of section 6
+  StringTable equivalentNames;                       // rest of section 6
   RecordTable<EquivalentRecord> equivalentRecords;   // section 7
   RecordTable<int32_t> numericValues;                // section 8
   RecordTable<int8_t> helpIndexes;                   // section 13
-  std::vector<std::string_view> textValues;          // section 14
-  std::vector<std::string_view> packageMaterials;    // section 15
-  std::vector<std::string_view> packageDesigns;      // section 16
-  std::vector<std::string_view> packageNames;        // section 17
-  std::vector<std::string_view> paramTitleTexts;     // section 18
-  std::vector<std::string_view> paramHelpTexts;      // section 19
-  std::vector<std::string_view> classHelpTexts;      // section 20
+  StringTable textValues;                            // section 14
+  StringTable packageMaterials;                      // section 15
+  StringTable packageDesigns;                        // section 16
+  StringTable packageNames;                          // section 17
+  StringTable paramTitleTexts;                       // section 18
+  StringTable paramHelpTexts;                        // section 19
+  StringTable classHelpTexts;                        // section 20
   std::vector<ClassRecord> classTable;               // count(1) classes
 
   // Lays the tables over the buffers by the reading rules: string sections split up to their

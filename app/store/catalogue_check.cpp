@@ -2,6 +2,7 @@
 // every index its item (malformed: the loader refuses), and the invariants of a well-formed
 // catalogue (reported by the checker only, since the reading rules tolerate them).
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -78,28 +79,23 @@ StringWalk walkStrings(const std::vector<uint8_t>& buf, std::size_t limit, std::
   return w;
 }
 
-// The same walk read off strings split from the start of buf with the same limit (the tables
-// rebuildTables lays over the sections), so that no section is scanned twice.
+// The same walk read off strings split from buf with the same limit (the tables rebuildTables
+// lays over the sections), so that no section is scanned twice.
 StringWalk walkOfSplit(const std::vector<uint8_t>& buf, std::size_t limit,
-                       std::span<const std::string_view> strings) {
+                       const StringTable& strings) {
   StringWalk w;
   w.strings = strings.size();
-  std::size_t off = 0;
-  if (!strings.empty()) {
-    const std::string_view last = strings.back();
-    off = static_cast<std::size_t>(reinterpret_cast<const uint8_t*>(last.data()) - buf.data()) +
-          last.size() + 1;
-  }
+  const std::size_t off = strings.endOffset();
   w.unterminated = w.strings < limit && off < buf.size();
   w.bytesBehind = buf.size() > off ? buf.size() - off : 0;
   return w;
 }
 
 // The table rebuildTables splits string section k into, with its count as the limit.
-const std::vector<std::string_view>& stringTable(const Catalogue& cat, int k) {
+const StringTable& stringTable(const Catalogue& cat, int k) {
   struct Entry {
     int section;
-    std::vector<std::string_view> Catalogue::*table;
+    StringTable Catalogue::*table;
   };
   static constexpr Entry kTables[] = {
       {kSecExplanations, &Catalogue::typeExplanations},
@@ -114,7 +110,7 @@ const std::vector<std::string_view>& stringTable(const Catalogue& cat, int k) {
   for (const Entry& e : kTables) {
     if (e.section == k) return cat.*e.table;
   }
-  static const std::vector<std::string_view> none;
+  static const StringTable none;
   return none;
 }
 
@@ -325,7 +321,7 @@ class Checker {
   bool checkNames() {
     const std::size_t elements = cat_.elementCount(), equivalents = cat_.equivalentCount();
     // The element names, then the equivalent names, split on from where they end.
-    const std::vector<std::string_view>& taken =
+    const StringTable& taken =
         cat_.equivalentNames.empty() ? cat_.elementNames : cat_.equivalentNames;
     StringWalk w = walkOfSplit(data(kSecNames), elements + equivalents, taken);
     w.strings = cat_.elementNames.size() + cat_.equivalentNames.size();
@@ -411,9 +407,12 @@ class Checker {
   }
 
   bool checkElements() {
+    const std::vector<SlotRule> rules = slotRules();
+    // Nearly every catalogue has nothing to say about its elements: a walk that only tests
+    // comes first, and the walk that words each problem runs only when there is one.
+    if (elementsFit(rules)) return false;
     const std::size_t classes = cat_.classCount();
-    const std::size_t packages = std::min(
-        {cat_.packageNames.size(), cat_.packageMaterials.size(), cat_.packageDesigns.size()});
+    const std::size_t packages = packageCount();
     for (std::size_t e = 0; e < cat_.elementCount(); ++e) {
       const ElementRecord r = cat_.elementRecords[e];
       if (checkIndex(e, r.packageIndex, packages, "package") ||
@@ -444,6 +443,78 @@ class Checker {
       if (tripletsOk && checkSlots(e, t, cat_.classTable[r.classIndex])) return true;
     }
     return false;
+  }
+
+  std::size_t packageCount() const {
+    return std::min(
+        {cat_.packageNames.size(), cat_.packageMaterials.size(), cat_.packageDesigns.size()});
+  }
+
+  // Of one class, what each of the twelve slots may hold, as one comparison a slot:
+  // uint16_t(slot + bias[i]) < limit[i]. A numeric parameter takes a value below the count of
+  // numbers (bias 0), a text parameter a text or kNoTextSlot (bias 1 turns 0xFFFF into 0), an
+  // unused slot only 0 (limit 1).
+  struct SlotRule {
+    std::array<uint32_t, kMaxParams> limit{};
+    std::array<uint16_t, kMaxParams> bias{};
+  };
+
+  std::vector<SlotRule> slotRules() const {
+    const uint32_t texts = static_cast<uint32_t>(cat_.textValues.size());
+    const uint32_t numbers = static_cast<uint32_t>(cat_.numericValues.size());
+    std::vector<SlotRule> rules;
+    for (const ClassRecord& cls : cat_.classTable) {
+      SlotRule& rule = rules.emplace_back();
+      for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxParams); ++i) {
+        const bool used = i < cls.taken(), text = cls.isTextParameter(i);
+        rule.limit[i] = !used ? 1 : text ? texts + 1 : numbers;
+        rule.bias[i] = used && text ? 1 : 0;
+      }
+    }
+    return rules;
+  }
+
+  // Whether checkElements would find nothing to say (no problem, no note). The tables are
+  // copied into locals and each element's tests are combined without a branch between them.
+  bool elementsFit(const std::vector<SlotRule>& rules) const {
+    const RecordTable<ElementRecord> records = cat_.elementRecords;
+    const RecordTable<ElementTriplets> tripletRecords = cat_.elementTripletTable;
+    const RecordTable<ValueTriplet> triplets = cat_.valueTriplets;
+    const std::size_t packages = packageCount(), explanations = cat_.typeExplanations.size(),
+                      texts = cat_.textValues.size();
+    if (tripletRecords.size() < records.size()) return false;
+    const auto indexFits = [](uint8_t index, std::size_t size) {
+      return (index == kNoIndex) | (index < size);
+    };
+    const uint8_t* const tripletBytes = data(kSecValueTriplets).data();
+    for (std::size_t e = 0; e < records.size(); ++e) {
+      // The triplets an element names lie anywhere in their section, which reading the
+      // sections behind it has pushed out of the nearer caches: those of an element a few
+      // ahead are asked for now.
+      if (e + 8 < records.size()) {
+        for (const uint16_t i : tripletRecords[e + 8].triplet) {
+          if (i < triplets.size())
+            __builtin_prefetch(tripletBytes + i * RecordCodec<ValueTriplet>::kSize);
+        }
+      }
+      const ElementRecord r = records[e];
+      if (r.classIndex >= rules.size()) return false;
+      const SlotRule& rule = rules[r.classIndex];
+      const ElementTriplets t = tripletRecords[e];
+      bool fit = indexFits(r.packageIndex, packages) & indexFits(r.explanationIndex, explanations) &
+                 indexFits(r.pinoutIndex, texts);
+      for (std::size_t g = 0; g < 4; ++g) fit &= t.triplet[g] < triplets.size();
+      if (!fit) return false;
+      std::array<ValueSlot, kMaxParams> slots;
+      for (std::size_t g = 0; g < 4; ++g) {
+        const ValueTriplet v = triplets[t.triplet[g]];
+        for (std::size_t k = 0; k < 3; ++k) slots[3 * g + k] = v.slot[k];
+      }
+      for (std::size_t i = 0; i < slots.size(); ++i)
+        fit &= static_cast<uint16_t>(slots[i] + rule.bias[i]) < rule.limit[i];
+      if (!fit) return false;
+    }
+    return true;
   }
 
   // The slots of element e, whose four value triplets t names all exist.

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace tevor::store {
 
@@ -136,6 +139,64 @@ class RecordTable {
  private:
   const uint8_t* data_ = nullptr;
   std::size_t count_ = 0;
+};
+
+// The strings of a section buffer laid end to end, each with its terminator: string i runs from
+// offset start(i) to the terminator before start(i + 1). Four bytes a string, where a
+// string_view would take sixteen. Valid while the buffer is not reallocated.
+class StringTable {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator() = default;
+    Iterator(const StringTable* table, std::size_t i) : table_(table), i_(i) {}
+    std::string_view operator*() const { return (*table_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const StringTable* table_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  StringTable() = default;
+  // An empty table whose first string would start at offset first of data.
+  StringTable(const uint8_t* data, std::size_t first)
+      : data_(data), starts_{static_cast<uint32_t>(first)} {}
+
+  // Adds the string that ends with the terminator at offset nul.
+  void add(std::size_t nul) { starts_.push_back(static_cast<uint32_t>(nul + 1)); }
+  void reserve(std::size_t n) { starts_.reserve(n + 1); }
+
+  std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+  bool empty() const { return size() == 0; }
+  // Precondition: i < size().
+  std::string_view operator[](std::size_t i) const {
+    return {reinterpret_cast<const char*>(data_) + starts_[i], starts_[i + 1] - starts_[i] - 1};
+  }
+  std::string_view back() const { return (*this)[size() - 1]; }
+  // The offset behind the last string's terminator (where the next one would start).
+  std::size_t endOffset() const { return starts_.empty() ? 0 : starts_.back(); }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  std::vector<uint32_t> starts_;
 };
 
 }  // namespace tevor::store

@@ -35,10 +35,22 @@ TEST(TextModeTest, CrLfBecomesLfAndCtrlZEndsTheText) {
 }
 
 TEST(TextModeTest, LineReadsEndAtLineFeedOrBufferSize) {
-  EXPECT_EQ(lineReads("egy\nketto\n", 99), (std::vector<std::string>{"egy\n", "ketto\n"}));
-  EXPECT_EQ(lineReads("abcdefg", 3), (std::vector<std::string>{"abc", "def", "g"}));
-  EXPECT_EQ(lineReads("abc\nd", 3), (std::vector<std::string>{"abc", "\n", "d"}));
-  EXPECT_TRUE(lineReads("", 99).empty());
+  struct Case {
+    std::string text;
+    std::size_t maxChars;
+    std::vector<std::string> reads;
+  };
+  const Case cases[] = {
+      {"egy\nketto\n", 99, {"egy\n", "ketto\n"}},
+      {"abcdefg", 3, {"abc", "def", "g"}},
+      {"abc\nd", 3, {"abc", "\n", "d"}},
+      {"ab\n\n", 3, {"ab\n", "\n"}},
+      {"", 99, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lineReads(c.text, c.maxChars), c.reads) << c.text;
+    EXPECT_EQ(lineReadCount(c.text, c.maxChars), c.reads.size()) << c.text;
+  }
 }
 
 TEST(DataFilesTest, MissingFileIsNotFound) {

@@ -64,7 +64,8 @@ Json parameterJson(const store::ClassRecord& cls, std::size_t i) {
 
 // A name where build finds the one meant by it, else the number (an unnamed package, or one
 // named like an earlier one).
-Json nameOrNumber(const std::vector<std::string_view>& names, std::size_t index) {
+template <typename Names>
+Json nameOrNumber(const Names& names, std::size_t index) {
   const std::string_view name = names[index];
   if (!name.empty() && findName(names, name) == index) return utf8(name);
   return index;
@@ -89,7 +90,7 @@ Json elementJson(const store::Catalogue& cat, std::size_t e, std::size_t c) {
   return el;
 }
 
-std::vector<Json> stringsJson(const std::vector<std::string_view>& strings) {
+std::vector<Json> stringsJson(const store::StringTable& strings) {
   std::vector<Json> out;
   for (auto s : strings) out.emplace_back(utf8(s));
   return out;

@@ -441,3 +441,45 @@ TEST(CatalogueChecker, ListsEveryProblem) {
 
 }  // namespace
 }  // namespace tevor::store
+
+namespace tevor::store {
+namespace {
+
+// The string tables are split a block of bytes at a time: strings that end on either side of a
+// block boundary, empty strings, a count that stops inside a block and an unterminated tail.
+TEST(CatalogueTables, StringSectionsSplitAcrossBlockBoundaries) {
+  struct Case {
+    std::vector<std::size_t> lengths;  // the terminated strings, in order
+    std::size_t tail;                  // unterminated bytes behind them
+    uint16_t count;
+  };
+  const Case cases[] = {
+      {{63}, 0, 5},                  // the terminator is the block's last byte
+      {{64}, 0, 5},                  // ... the next block's first
+      {{62, 0, 0, 200, 1}, 0, 9},    // empty strings, one string over three blocks
+      {{10, 20, 30, 40, 50}, 0, 3},  // the count ends the table inside a block
+      {{70, 5}, 61, 9},              // the tail is left out, inside and across blocks
+      {{}, 100, 4},                  // no terminator at all
+      {{0, 0, 0}, 0, 0},             // a count of 0 takes nothing
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> want;
+    for (std::size_t n : c.lengths) {
+      std::string s;
+      for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('A' + (bytes.size() + i) % 26);
+      if (want.size() < c.count) want.push_back(s);
+      bytes.insert(bytes.end(), s.begin(), s.end());
+      bytes.push_back(0);
+    }
+    bytes.insert(bytes.end(), c.tail, 'x');
+    Catalogue cat;
+    cat.setSection(kSecTexts, bytes, c.count);
+    cat.rebuildTables();
+    const std::vector<std::string> got(cat.textValues.begin(), cat.textValues.end());
+    EXPECT_EQ(got, want) << "strings of " << c.lengths.size() << ", tail " << c.tail;
+  }
+}
+
+}  // namespace
+}  // namespace tevor::store
