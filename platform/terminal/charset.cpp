@@ -8,6 +8,8 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/cp437.hpp"
 
@@ -234,6 +236,23 @@ bool eightBitCharset(const std::string& codeset, const LineDrawing& lineDrawing,
 // its own locale (code page 437 bytes must not be classified as another codeset's letters).
 // setlocale rather than newlocale, which leaks the LOCPATH it reads.
 std::string localeCodeset() {
+  // The name setlocale would take: the first of LC_ALL, LC_CTYPE and LANG that is set and not
+  // empty. C, POSIX and a name whose codeset part is UTF-8 are answered from the name: reading
+  // the locale's files (and the alias file) costs a tenth of a millisecond at every start, and
+  // the answer would choose the same output (an uninstalled UTF-8 locale's "" does as well).
+  std::string_view name = "C";
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      name = value;
+      break;
+    }
+  }
+  if (name == "C" || name == "POSIX") return "ANSI_X3.4-1968";
+  if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    if (nameKey(codeset) == "utf8") return "UTF-8";
+  }
   const char* current = setlocale(LC_CTYPE, nullptr);
   const std::string before = current != nullptr ? current : "C";
   if (setlocale(LC_CTYPE, "") == nullptr) return {};

@@ -48,8 +48,9 @@ bool eightBitCharset(const std::string& codeset, const LineDrawing& lineDrawing,
                      std::string& error);
 
 // The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG) as nl_langinfo(CODESET) names it,
-// the program's own locale left as it was; "" when the locale named is not installed. Not
-// thread-safe (setlocale): called once at start-up.
+// the program's own locale left as it was; "" when the locale named is not installed. C, POSIX
+// and a locale named as UTF-8 are answered from the name ("ANSI_X3.4-1968", "UTF-8"), installed
+// or not. Not thread-safe (setlocale): called once at start-up.
 std::string localeCodeset();
 
 // The character set to use. choice (TEVOR_CHARSET) first: "utf-8", "ascii" or a codeset name;

@@ -190,5 +190,21 @@ TEST(Charset, CodesetOfAGeneratedLatin2Locale) {
   EXPECT_EQ(localeCodeset(), "ANSI_X3.4-1968");
 }
 
+// The names answered without reading the locale, and the order the variables are taken in.
+TEST(Charset, CodesetOfALocaleNamedAsUtf8OrC) {
+  struct Case {
+    const char *all, *ctype, *lang, *codeset;
+  };
+  const Case cases[] = {
+      {"", "", "", "ANSI_X3.4-1968"},        {"POSIX", "hu_HU.UTF-8", "", "ANSI_X3.4-1968"},
+      {"", "xx_YY.utf8", "C", "UTF-8"},  // not installed: the same output as an installed one
+      {"", "", "hu_HU.UTF-8@euro", "UTF-8"}, {"C.UTF-8", "hu_HU.ISO-8859-2", "", "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedEnv all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
+    EXPECT_EQ(localeCodeset(), c.codeset) << c.all << " " << c.ctype << " " << c.lang;
+  }
+}
+
 }  // namespace
 }  // namespace tevor::platform::terminal
