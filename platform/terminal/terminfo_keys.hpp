@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace tevor::platform::terminal {
@@ -27,7 +28,11 @@ struct TerminfoFacts {
   LineDrawing lineDrawing;
 };
 
-// Reads the entry for terminal type term once (the database is opened a single time).
+// The facts of one compiled terminfo entry (the file's bytes); the defaults when it is none.
+TerminfoFacts terminfoFacts(std::span<const uint8_t> entry);
+
+// Reads the compiled entry for terminal type term from the first place that has it ($TERMINFO,
+// ~/.terminfo, $TERMINFO_DIRS, the system's directories); the defaults when none has it.
 TerminfoFacts readTerminfo(const char* term);
 
 // A terminfo string as bytes to send: the padding ($<5>, $<2*/>) taken out.
