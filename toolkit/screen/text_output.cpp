@@ -3,6 +3,8 @@
 #include "toolkit/screen/text_output.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "platform/keys.hpp"
 #include "toolkit/screen/key_dispatch.hpp"
@@ -57,14 +59,15 @@ void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
 
 // Stores text into the buffer at (row, col), at most maxLen cells, blanks after it; base is
 // the attribute the text starts in.
-void storeText(WindowRecord& w, int row, int col, int maxLen, const char* text, uint8_t base) {
+void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view text, uint8_t base) {
   uint8_t ra = base;
   int c = col;
   int left = maxLen;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p && left > 0 && c < w.bufCols) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p != end && left > 0 && c < w.bufCols) {
     if (*p == kSetAttr) {
-      if (p[1] == 0) break;  // a code without its attribute byte ends the string
+      if (p + 1 == end) break;  // a code without its attribute byte ends the string
       ra = p[1];
       p += 2;
     } else if (*p == kBaseAttr) {
@@ -288,17 +291,17 @@ int16_t setWindowText(WindowId id, const char* text) {
   const int cols = w.bufCols;
   const uint8_t base = detail::resolveAttr(id, ATTR_NORMAL);
   const char* p = text;
-  std::string line;
   // Every row is stored first and the window's visible part redrawn once.
   for (int r = 0; r < rows; ++r) {
-    line.clear();
     // The line runs to the NUL or to a 0x0A that is not an attribute byte.
-    while (*p && *p != 0x0A) {
-      if (*p == kSetAttr && p[1] != 0) line += *p++;
-      line += *p++;
+    const char* end = p;
+    for (;;) {
+      end += std::strcspn(end, "\x0A\x01");
+      if (*end != kSetAttr) break;
+      end += end[1] != 0 ? 2 : 1;
     }
-    if (cols > 0) storeText(w, r, 0, cols, line.c_str(), base);
-    if (*p == 0x0A) ++p;
+    if (cols > 0) storeText(w, r, 0, cols, std::string_view(p, end), base);
+    p = *end == 0x0A ? end + 1 : end;
   }
   if (detail::isShown(id) && cols > 0) {
     const int first = std::max<int>(w.viewRow, 0);
