@@ -380,9 +380,28 @@ void listChanges(CellPass& p) {
     const bool every = p.all || p.blanked[r];
     if (!every && sameRow(p.wanted, r, p.shown, r, p.cols)) continue;
     const std::size_t at = static_cast<std::size_t>(r) * p.cols;
-    for (int c = 0; c < p.cols; ++c) {
-      if (every || p.wanted[at + c] != p.shown[at + c])
-        p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
+    const Cell* want = p.wanted.data() + at;
+    const Cell* have = p.shown.data() + at;
+    const auto add = [&](int c) {
+      p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
+    };
+    int c = 0;
+    if (every) {
+      for (; c < p.cols; ++c) add(c);
+      continue;
+    }
+    // Four cells at a time: most of a changed row is often unchanged.
+    for (; c + 4 <= p.cols; c += 4) {
+      uint64_t a, b;
+      std::memcpy(&a, want + c, sizeof a);
+      std::memcpy(&b, have + c, sizeof b);
+      if (a == b) continue;
+      for (int k = c; k < c + 4; ++k) {
+        if (want[k] != have[k]) add(k);
+      }
+    }
+    for (; c < p.cols; ++c) {
+      if (want[c] != have[c]) add(c);
     }
   }
 }
@@ -412,9 +431,10 @@ int writeCells(std::string& out, const CellPass& p, std::span<const At> cells,
     const int c = at.col;
     if (c < next) continue;
     // The common case first: the next cells of a run, in the attribute and set in force, not
-    // blanks that could be erased; their glyphs are gathered and appended at once.
+    // blanks that could be erased (blanks of a run already weighed and not worth erasing are
+    // plain); their glyphs are gathered and appended at once.
     const auto plain = [&](int col) {
-      return want[col].attr == state.attr && col < tail && want[col].ch != ' ' &&
+      return want[col].attr == state.attr && col < tail && (want[col].ch != ' ' || col < weighed) &&
              p.glyphs[want[col].ch].lineDrawing == state.lineDrawing;
     };
     if (state.row == r && state.col == c && plain(c)) {
