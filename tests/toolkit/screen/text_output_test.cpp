@@ -313,6 +313,10 @@ TEST_F(TextOutputTest, SetWindowTextCutsLongLinesAndDropsExtraRows) {
   EXPECT_EQ(setWindowText(id, nullptr), 0);
   EXPECT_EQ(rowChars(id, 0), "z   ");
   EXPECT_EQ(picture(0, 0, 1, 3), "z   \n    ");
+  // In the part of a line cut off, 0x0A after an attribute code is the attribute, not the end.
+  EXPECT_EQ(setWindowText(id, "abcdef\x01\x0Agh\nij"), 0);
+  EXPECT_EQ(rowChars(id, 0), "abcd");
+  EXPECT_EQ(rowChars(id, 1), "ij  ");
 }
 
 TEST_F(TextOutputTest, DisplayLength) {
