@@ -324,20 +324,46 @@ bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, i
                      b.data() + static_cast<std::ptrdiff_t>(rb) * cols, sizeof(Cell) * cols) == 0;
 }
 
-Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols) {
+// A fingerprint of each row, so that the rows compared at each shift are mostly told apart
+// without reading them again; equal fingerprints are confirmed by comparing the cells.
+std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols) {
+  std::vector<uint64_t> prints(static_cast<std::size_t>(rows));
+  const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
+  const auto* data = reinterpret_cast<const unsigned char*>(cells.data());
+  for (int r = 0; r < rows; ++r) {
+    const unsigned char* row = data + static_cast<std::size_t>(r) * bytes;
+    uint64_t h = 0x9E3779B97F4A7C15u;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, row + i, sizeof w);
+      h = (h ^ w) * 0x100000001B3u;
+      h ^= h >> 29;
+    }
+    for (; i < bytes; ++i) h = (h ^ row[i]) * 0x100000001B3u;
+    prints[static_cast<std::size_t>(r)] = h;
+  }
+  return prints;
+}
+
+Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols,
+                  const std::vector<char>& unchanged) {
   Scroll best;
   int changedRows = 0;
-  for (int r = 0; r < rows; ++r) changedRows += sameRow(wanted, r, shown, r, cols) ? 0 : 1;
+  for (int r = 0; r < rows; ++r) changedRows += unchanged[r] ? 0 : 1;
   if (changedRows < 3) return best;  // nothing worth scrolling for
+  const std::vector<uint64_t> wantedPrints = rowPrints(wanted, rows, cols);
+  const std::vector<uint64_t> shownPrints = rowPrints(shown, rows, cols);
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int start = -1, saved = 0;
     for (int r = 0; r <= rows; ++r) {
       const int from = r + shift;
-      const bool moved =
-          r < rows && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols);
+      const bool moved = r < rows && from >= 0 && from < rows &&
+                         wantedPrints[r] == shownPrints[from] &&
+                         sameRow(wanted, r, shown, from, cols);
       if (moved) {
         if (start < 0) start = r, saved = 0;
-        if (!sameRow(wanted, r, shown, r, cols)) ++saved;
+        if (!unchanged[r]) ++saved;
         continue;
       }
       if (start >= 0 && saved > best.rowsSaved) {
@@ -366,7 +392,8 @@ struct CellPass {
   std::span<const Cell> shown, wanted;
   int rows = 0, cols = 0;
   bool all = false;
-  const std::vector<bool>& blanked;  // rows whose shown cells are unknown after a scroll
+  const std::vector<bool>& blanked;    // rows whose shown cells are unknown after a scroll
+  const std::vector<char>& unchanged;  // rows the same in shown and wanted before any scroll
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
@@ -378,7 +405,7 @@ void listChanges(CellPass& p) {
   p.changed.reserve(p.all ? static_cast<std::size_t>(p.rows) * p.cols : 256);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
-    if (!every && sameRow(p.wanted, r, p.shown, r, p.cols)) continue;
+    if (!every && p.unchanged[r]) continue;
     const std::size_t at = static_cast<std::size_t>(r) * p.cols;
     const Cell* want = p.wanted.data() + at;
     const Cell* have = p.shown.data() + at;
@@ -526,8 +553,10 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   // Scrolling pays from three rows on: DECSTBM, a move, IND or RI per row, DECSTBM reset.
   std::vector<Cell> scrolled;
   std::vector<bool> blanked(static_cast<std::size_t>(rows), false);
+  std::vector<char> unchanged(static_cast<std::size_t>(rows), 0);
   if (!all) {
-    const Scroll s = findScroll(shown, wanted, rows, cols);
+    for (int r = 0; r < rows; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
+    const Scroll s = findScroll(shown, wanted, rows, cols, unchanged);
     if (s.rowsSaved >= 3) {
       scrolled.assign(shown.begin(), shown.end());
       out += "\x1b[";  // DECSTBM: the scrolling region; the cursor goes home
@@ -556,12 +585,13 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
         for (int r = s.top; r < s.top + n; ++r) blanked[r] = true;
       }
       shown = scrolled;
+      for (int r = s.top; r <= s.bottom; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
     }
   }
   // Row by row, or for a change one attribute after the other when that needs fewer bytes (a
   // table whose rows switch colours several times each). A change with few switches is not
   // encoded twice: there is little to gain.
-  CellPass pass{shown, wanted, rows, cols, all, blanked, glyphs, charset, options, {}};
+  CellPass pass{shown, wanted, rows, cols, all, blanked, unchanged, glyphs, charset, options, {}};
   listChanges(pass);
   std::string byRows;
   byRows.reserve(pass.changed.size() * 2 + 64);
