@@ -1,8 +1,11 @@
 // Text-mode reading of whole files and their line-by-line reads.
 #include "platform/text_file.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace tevor::platform {
 
@@ -18,12 +21,29 @@ std::string textModeText(std::string_view bytes) {
   return out;
 }
 
+// One open, one read of the size fstat gives (more reads only when the file grows meanwhile),
+// one close: the main loop reads the intro text each time the menu bar comes back.
 std::optional<std::string> readTextModeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return textModeText(bytes);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string bytes;
+  bytes.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                       : 4096);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return textModeText(std::string_view(bytes.data(), used));
 }
 
 std::vector<std::string> lineReads(std::string_view text, std::size_t maxChars) {
