@@ -87,6 +87,11 @@ void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view t
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
                   int16_t attr) {
   if (text == nullptr) return 0;
+  return writeText(id, row, col, maxLen, std::string_view(text), attr);
+}
+
+int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, std::string_view text,
+                  int16_t attr) {
   if (const int16_t e = detail::checkId(id)) return e;
   WindowRecord& w = detail::record(id);
   if (!validPosition(w, row, col)) return WE_POSITION;

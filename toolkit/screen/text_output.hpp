@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/screen/key_dispatch.hpp"
 #include "toolkit/screen/windows.hpp"
@@ -20,6 +21,9 @@ inline constexpr char kCodeClearBuf = 0x06;  // putText: blank to the end of the
 inline constexpr int kTabWidth = 8;
 
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
+                  int16_t attr);
+// The same for a text that is a piece of a longer one (one line of a menu item, say).
+int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, std::string_view text,
                   int16_t attr);
 int16_t writeChars(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text);
 int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, int16_t attr);
