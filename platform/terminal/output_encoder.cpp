@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -324,24 +325,25 @@ bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, i
                      b.data() + static_cast<std::ptrdiff_t>(rb) * cols, sizeof(Cell) * cols) == 0;
 }
 
-// A fingerprint of each row, so that the rows compared at each shift are mostly told apart
-// without reading them again; equal fingerprints are confirmed by comparing the cells.
+// A fingerprint of each row (the sum and the exclusive or of its 8-byte words, cheap to take),
+// so that the rows compared at each shift are mostly told apart without reading them again;
+// equal fingerprints are confirmed by comparing the cells.
 std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols) {
   std::vector<uint64_t> prints(static_cast<std::size_t>(rows));
   const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
   const auto* data = reinterpret_cast<const unsigned char*>(cells.data());
   for (int r = 0; r < rows; ++r) {
     const unsigned char* row = data + static_cast<std::size_t>(r) * bytes;
-    uint64_t h = 0x9E3779B97F4A7C15u;
+    uint64_t sum = 0, bits = 0;
     std::size_t i = 0;
     for (; i + 8 <= bytes; i += 8) {
       uint64_t w;
       std::memcpy(&w, row + i, sizeof w);
-      h = (h ^ w) * 0x100000001B3u;
-      h ^= h >> 29;
+      sum += w;
+      bits ^= w;
     }
-    for (; i < bytes; ++i) h = (h ^ row[i]) * 0x100000001B3u;
-    prints[static_cast<std::size_t>(r)] = h;
+    for (; i < bytes; ++i) sum = sum * 31 + row[i];
+    prints[static_cast<std::size_t>(r)] = sum ^ (bits << 1 | bits >> 63);
   }
   return prints;
 }
@@ -394,6 +396,7 @@ struct CellPass {
   bool all = false;
   const std::vector<bool>& blanked;    // rows whose shown cells are unknown after a scroll
   const std::vector<char>& unchanged;  // rows the same in shown and wanted before any scroll
+  std::vector<int> tails;              // blankTail of each row with a change
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
@@ -403,12 +406,15 @@ struct CellPass {
 // Lists the changed cells of every row once, for the passes over them.
 void listChanges(CellPass& p) {
   p.changed.reserve(p.all ? static_cast<std::size_t>(p.rows) * p.cols : 256);
+  p.tails.assign(static_cast<std::size_t>(p.rows), 0);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
     if (!every && p.unchanged[r]) continue;
     const std::size_t at = static_cast<std::size_t>(r) * p.cols;
     const Cell* want = p.wanted.data() + at;
     const Cell* have = p.shown.data() + at;
+    // Each pass over the changes looks at this row's closing blanks; they are found once.
+    p.tails[r] = blankTail(p.wanted.subspan(at, static_cast<std::size_t>(p.cols)));
     const auto add = [&](int c) {
       p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
     };
@@ -423,8 +429,17 @@ void listChanges(CellPass& p) {
       std::memcpy(&a, want + c, sizeof a);
       std::memcpy(&b, have + c, sizeof b);
       if (a == b) continue;
-      for (int k = c; k < c + 4; ++k) {
-        if (want[k] != have[k]) add(k);
+      if constexpr (std::endian::native == std::endian::little) {
+        // Cell k of the four lies in bits 16k to 16k+15.
+        for (uint64_t x = a ^ b; x != 0;) {
+          const int k = std::countr_zero(x) / 16;
+          add(c + k);
+          x &= ~(uint64_t{0xFFFF} << (16 * k));
+        }
+      } else {
+        for (int k = c; k < c + 4; ++k) {
+          if (want[k] != have[k]) add(k);
+        }
       }
     }
     for (; c < p.cols; ++c) {
@@ -452,7 +467,7 @@ int writeCells(std::string& out, const CellPass& p, std::span<const At> cells,
       every = p.all || p.blanked[r];
       want = p.wanted.subspan(static_cast<std::size_t>(r) * cols, cols);
       have = p.shown.subspan(static_cast<std::size_t>(r) * cols, cols);
-      tail = blankTail(want);
+      tail = p.tails[r];
       weighed = next = 0;
     }
     const int c = at.col;
@@ -591,7 +606,8 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   // Row by row, or for a change one attribute after the other when that needs fewer bytes (a
   // table whose rows switch colours several times each). A change with few switches is not
   // encoded twice: there is little to gain.
-  CellPass pass{shown, wanted, rows, cols, all, blanked, unchanged, glyphs, charset, options, {}};
+  CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
+                unchanged, {},     glyphs, charset, options, {}};
   listChanges(pass);
   std::string byRows;
   byRows.reserve(pass.changed.size() * 2 + 64);
