@@ -243,6 +243,23 @@ void composeRect(WindowId from, Rect r) {
   }
 }
 
+// Composes r from window `from` upwards except where it meets `done`, a rectangle just composed
+// from a window at or below `from` with the stack as it is now. There every cell already shows
+// the topmost shown window over it, which is what composing from `from` would write again, as
+// long as `from` covers the cell: callers pass r within `from`'s own rectangle.
+void composeRectOutside(WindowId from, Rect r, const Rect& done) {
+  r = clipToScreen(r);
+  const Rect in = detail::intersect(r, done);
+  if (in.empty()) {
+    composeRect(from, r);
+    return;
+  }
+  composeRect(from, Rect{r.top, r.left, in.top - 1, r.right});
+  composeRect(from, Rect{in.bottom + 1, r.left, r.bottom, r.right});
+  composeRect(from, Rect{in.top, r.left, in.bottom, in.left - 1});
+  composeRect(from, Rect{in.top, in.right + 1, in.bottom, r.right});
+}
+
 void flush(const Rect& r) {
   flushRect(r.top, r.left, r.bottom, r.right);
 }
@@ -523,12 +540,21 @@ int16_t activateWindow(WindowId id) {
   const WindowId p = g_win.currentWindow;
   g_win.currentWindow = id;
   const bool hadPrevious = p != id && detail::checkId(p) == 0 && detail::isShown(p);
-  if (hadPrevious) composeRect(p, detail::outerRect(p));
   WindowRecord& w = g_win.windowTable[id];
-  w.flags |= WF_SHOWN;
-  detail::applyViewRule(id);
-  // id is on top, so this composes it alone; only the desktop keeps windows above it.
-  composeRect(id, detail::outerRect(id));
+  if (hadPrevious && id != 0) {
+    // id is on top: composing p's rectangle from p upwards draws id where the two meet, so
+    // only the rest of id's rectangle is composed after it.
+    w.flags |= WF_SHOWN;
+    detail::applyViewRule(id);
+    composeRect(p, detail::outerRect(p));
+    composeRectOutside(id, detail::outerRect(id), clipToScreen(detail::outerRect(p)));
+  } else {
+    if (hadPrevious) composeRect(p, detail::outerRect(p));
+    w.flags |= WF_SHOWN;
+    detail::applyViewRule(id);
+    // id is on top, so this composes it alone; only the desktop keeps windows above it.
+    composeRect(id, detail::outerRect(id));
+  }
   if (hadPrevious) {
     if (hasFrameInOneStateOnly(p)) {
       flush(detail::outerRect(p));
@@ -571,7 +597,14 @@ int16_t hideWindow(WindowId id) {
   const Rect hidden = detail::outerRect(id);
   composeRect(0, hidden);
   if (const WindowId c = g_win.currentWindow; c >= 0) {
-    composeRect(c, detail::outerRect(c));
+    // The hidden rectangle was composed from the bottom with c current already; where c lies
+    // over it, its cells are final.
+    const int bottom = stackIndex(0);
+    if (bottom >= 0 && bottom <= stackIndex(c)) {
+      composeRectOutside(c, detail::outerRect(c), clipToScreen(hidden));
+    } else {
+      composeRect(c, detail::outerRect(c));
+    }
     flush(detail::outerRect(c));
   }
   flush(hidden);
