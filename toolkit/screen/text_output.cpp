@@ -125,6 +125,30 @@ int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, 
   return 0;
 }
 
+int16_t setBlockAttributes(WindowId id, int16_t row, int16_t col, int16_t rows, int16_t count,
+                           int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (rows <= 0) return 0;
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  const uint8_t a = detail::resolveAttr(id, attr);
+  const int last = std::min<int>(col + count - 1, w.bufCols - 1);
+  const int lastRow = std::min<int>(row + rows - 1, w.bufRows - 1);
+  for (int r = row; r <= lastRow; ++r) {
+    for (int c = col; c <= last; ++c) cellAt(w, r, c).attr = a;
+  }
+  // One rectangle for the rows in view: each cell composes the same whichever rectangle holds it.
+  if (!detail::isShown(id) || last < col) return 0;
+  const int top = std::max<int>(row, w.viewRow);
+  const int bottom = std::min<int>(lastRow, w.viewRow + detail::visibleRows(id) - 1);
+  if (top > bottom) return 0;
+  Rect r{detail::screenRowOf(id, top), detail::screenColOf(id, col),
+         detail::screenRowOf(id, bottom), detail::screenColOf(id, last)};
+  r = detail::intersect(r, detail::innerRect(id));
+  if (!r.empty()) detail::redrawRect(id, r);
+  return 0;
+}
+
 namespace {
 // State of one putText run: the attribute in force and what the redraw afterwards must cover.
 struct Teletype {

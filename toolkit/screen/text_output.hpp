@@ -27,6 +27,9 @@ int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, std::st
                   int16_t attr);
 int16_t writeChars(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text);
 int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, int16_t attr);
+// setCellAttributes on `rows` rows from row down (those inside the buffer), redrawn at once.
+int16_t setBlockAttributes(WindowId id, int16_t row, int16_t col, int16_t rows, int16_t count,
+                           int16_t attr);
 int16_t putText(WindowId id, const char* text, int16_t attr);
 int16_t putTextAt(WindowId id, int16_t row, int16_t col, const char* text, int16_t attr);
 int16_t clearToEnd(WindowId id, int16_t row, int16_t col, int16_t attr);
