@@ -354,6 +354,22 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
   int changedRows = 0;
   for (int r = 0; r < rows; ++r) changedRows += unchanged[r] ? 0 : 1;
   if (changedRows < 3) return best;  // nothing worth scrolling for
+  // A shift saves only changed rows that show what the row `shift` away shows now; unless one
+  // shift has three of those, nothing scrolls (the common case: a few rows changed in place).
+  bool worthLooking = false;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    int candidates = 0;
+    for (int r = 0; r < rows && candidates < 3; ++r) {
+      const int from = r + shift;
+      if (!unchanged[r] && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols))
+        ++candidates;
+    }
+    if (candidates >= 3) {
+      worthLooking = true;
+      break;
+    }
+  }
+  if (!worthLooking) return best;
   const std::vector<uint64_t> wantedPrints = rowPrints(wanted, rows, cols);
   const std::vector<uint64_t> shownPrints = rowPrints(shown, rows, cols);
   for (int shift : {1, -1, 2, -2, 3, -3}) {
@@ -541,8 +557,17 @@ std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::siz
   const auto attrOf = [&](At at) {
     return p.wanted[static_cast<std::size_t>(at.row) * p.cols + at.col].attr;
   };
-  for (const At at : p.changed) {
-    if (count[attrOf(at)]++ == 0) order[groups++] = attrOf(at);
+  // Neighbouring changes mostly share their attribute: they are counted and moved a run at a
+  // time, not a cell at a time.
+  const std::size_t n = p.changed.size();
+  std::vector<uint8_t> attrs(n);
+  for (std::size_t i = 0; i < n; ++i) attrs[i] = attrOf(p.changed[i]);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = i + 1;
+    while (end < n && attrs[end] == attrs[i]) ++end;
+    if (count[attrs[i]] == 0) order[groups++] = attrs[i];
+    count[attrs[i]] += end - i;
+    i = end;
   }
   const auto first = std::find(order.begin(), order.begin() + groups, inForce);
   if (first != order.begin() + groups) std::rotate(order.begin(), first, first + 1);
@@ -553,8 +578,16 @@ std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::siz
     sum += count[order[g]];
     groupEnds.push_back(sum);
   }
-  std::vector<At> sorted(p.changed.size());
-  for (const At at : p.changed) sorted[start[attrOf(at)]++] = at;
+  std::vector<At> sorted(n);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = i + 1;
+    while (end < n && attrs[end] == attrs[i]) ++end;
+    std::copy(p.changed.begin() + static_cast<std::ptrdiff_t>(i),
+              p.changed.begin() + static_cast<std::ptrdiff_t>(end),
+              sorted.begin() + start[attrs[i]]);
+    start[attrs[i]] += end - i;
+    i = end;
+  }
   return sorted;
 }
 
