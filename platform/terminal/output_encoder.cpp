@@ -253,13 +253,16 @@ void appendGlyph(std::string& out, const Glyph& g, const Charset& charset, Encod
 // glyphs take no more bytes than the move and it needs no change of attribute or character set.
 bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& glyphs,
                 const EncoderState& state) {
+  // The glyphs are weighed only until they outweigh the move.
+  const auto limit = static_cast<std::size_t>(moveBytes(state.row, to, state));
   std::size_t bytes = 0;
   for (int c = from; c < to; ++c) {
     const Glyph& g = glyphs[row[c].ch];
     if (row[c].attr != state.attr || g.lineDrawing != state.lineDrawing) return false;
     bytes += g.size;
+    if (bytes > limit) return false;
   }
-  return bytes <= static_cast<std::size_t>(moveBytes(state.row, to, state));
+  return true;
 }
 
 // With 16 colours and nothing but colours in force, a change of attribute needs only the colour
