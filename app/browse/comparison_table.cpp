@@ -83,9 +83,9 @@ void paintCross(int16_t attr) {
   paintLine(s.comparisonWindow, 0, col, kComparisonColumnWidth, attr);
   paintLine(s.comparisonWindow, 1, col, kComparisonColumnWidth, attr);
   paintLine(s.comparisonWindow, line, 0, kComparisonColumnWidth * t.columns, attr);
-  for (int j = 0; j < pageLines(t); ++j) {
-    paintLine(s.comparisonWindow, kComparisonFirstLine + j, col, kComparisonColumnWidth, attr);
-  }
+  screen::setBlockAttributes(s.comparisonWindow, kComparisonFirstLine, static_cast<int16_t>(col),
+                             static_cast<int16_t>(pageLines(t)),
+                             static_cast<int16_t>(kComparisonColumnWidth), attr);
 }
 
 void drawPage(int c) {

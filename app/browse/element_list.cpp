@@ -37,9 +37,11 @@ void addListEntry(int row, int index, bool isEquivalent) {
 void sortElementList(int count) {
   ElementList& list = browseState().elementList;
   count = std::clamp(count, 0, kElementListCapacity);
+  // Names are compared as byte strings, as compareNames does; strcmp gives the same order on
+  // terminated names without measuring each one at every comparison.
   std::stable_sort(list.order.begin(), list.order.begin() + count,
                    [](const ElementListEntry* a, const ElementListEntry* b) {
-                     return store::compareNames(a->name, b->name) < 0;
+                     return std::strcmp(a->name, b->name) < 0;
                    });
   for (int i = 0; i < count; ++i) list.names[i] = list.order[i]->name;
   list.names[count] = nullptr;

@@ -5,16 +5,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tevor::store {
 
 std::string formatScaledValue(int32_t v, int8_t k) {
   double x = static_cast<double>(v);
   for (int i = 0; i < k; ++i) x *= 0.1;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%f", x);
-  std::string text(buf);
+  // Six places, as printf's %f writes them (to_chars with a precision is specified so), at a
+  // fraction of its cost: a data sheet or a comparison table formats dozens at every key.
+  char buf[64];  // an int32_t in fixed notation with six places fits
+  const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 6);
+  std::string text(buf, written.ptr);
   if (text.find('.') != std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -252,13 +253,16 @@ void appendGlyph(std::string& out, const Glyph& g, const Charset& charset, Encod
 // glyphs take no more bytes than the move and it needs no change of attribute or character set.
 bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& glyphs,
                 const EncoderState& state) {
+  // The glyphs are weighed only until they outweigh the move.
+  const auto limit = static_cast<std::size_t>(moveBytes(state.row, to, state));
   std::size_t bytes = 0;
   for (int c = from; c < to; ++c) {
     const Glyph& g = glyphs[row[c].ch];
     if (row[c].attr != state.attr || g.lineDrawing != state.lineDrawing) return false;
     bytes += g.size;
+    if (bytes > limit) return false;
   }
-  return bytes <= static_cast<std::size_t>(moveBytes(state.row, to, state));
+  return true;
 }
 
 // With 16 colours and nothing but colours in force, a change of attribute needs only the colour
@@ -324,20 +328,63 @@ bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, i
                      b.data() + static_cast<std::ptrdiff_t>(rb) * cols, sizeof(Cell) * cols) == 0;
 }
 
-Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols) {
+// A fingerprint of each row (the sum and the exclusive or of its 8-byte words, cheap to take),
+// so that the rows compared at each shift are mostly told apart without reading them again;
+// equal fingerprints are confirmed by comparing the cells.
+std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols) {
+  std::vector<uint64_t> prints(static_cast<std::size_t>(rows));
+  const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
+  const auto* data = reinterpret_cast<const unsigned char*>(cells.data());
+  for (int r = 0; r < rows; ++r) {
+    const unsigned char* row = data + static_cast<std::size_t>(r) * bytes;
+    uint64_t sum = 0, bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, row + i, sizeof w);
+      sum += w;
+      bits ^= w;
+    }
+    for (; i < bytes; ++i) sum = sum * 31 + row[i];
+    prints[static_cast<std::size_t>(r)] = sum ^ (bits << 1 | bits >> 63);
+  }
+  return prints;
+}
+
+Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols,
+                  const std::vector<char>& unchanged) {
   Scroll best;
   int changedRows = 0;
-  for (int r = 0; r < rows; ++r) changedRows += sameRow(wanted, r, shown, r, cols) ? 0 : 1;
+  for (int r = 0; r < rows; ++r) changedRows += unchanged[r] ? 0 : 1;
   if (changedRows < 3) return best;  // nothing worth scrolling for
+  // A shift saves only changed rows that show what the row `shift` away shows now; unless one
+  // shift has three of those, nothing scrolls (the common case: a few rows changed in place).
+  bool worthLooking = false;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    int candidates = 0;
+    for (int r = 0; r < rows && candidates < 3; ++r) {
+      const int from = r + shift;
+      if (!unchanged[r] && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols))
+        ++candidates;
+    }
+    if (candidates >= 3) {
+      worthLooking = true;
+      break;
+    }
+  }
+  if (!worthLooking) return best;
+  const std::vector<uint64_t> wantedPrints = rowPrints(wanted, rows, cols);
+  const std::vector<uint64_t> shownPrints = rowPrints(shown, rows, cols);
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int start = -1, saved = 0;
     for (int r = 0; r <= rows; ++r) {
       const int from = r + shift;
-      const bool moved =
-          r < rows && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols);
+      const bool moved = r < rows && from >= 0 && from < rows &&
+                         wantedPrints[r] == shownPrints[from] &&
+                         sameRow(wanted, r, shown, from, cols);
       if (moved) {
         if (start < 0) start = r, saved = 0;
-        if (!sameRow(wanted, r, shown, r, cols)) ++saved;
+        if (!unchanged[r]) ++saved;
         continue;
       }
       if (start >= 0 && saved > best.rowsSaved) {
@@ -366,7 +413,9 @@ struct CellPass {
   std::span<const Cell> shown, wanted;
   int rows = 0, cols = 0;
   bool all = false;
-  const std::vector<bool>& blanked;  // rows whose shown cells are unknown after a scroll
+  const std::vector<bool>& blanked;    // rows whose shown cells are unknown after a scroll
+  const std::vector<char>& unchanged;  // rows the same in shown and wanted before any scroll
+  std::vector<int> tails;              // blankTail of each row with a change
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
@@ -376,13 +425,44 @@ struct CellPass {
 // Lists the changed cells of every row once, for the passes over them.
 void listChanges(CellPass& p) {
   p.changed.reserve(p.all ? static_cast<std::size_t>(p.rows) * p.cols : 256);
+  p.tails.assign(static_cast<std::size_t>(p.rows), 0);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
-    if (!every && sameRow(p.wanted, r, p.shown, r, p.cols)) continue;
+    if (!every && p.unchanged[r]) continue;
     const std::size_t at = static_cast<std::size_t>(r) * p.cols;
-    for (int c = 0; c < p.cols; ++c) {
-      if (every || p.wanted[at + c] != p.shown[at + c])
-        p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
+    const Cell* want = p.wanted.data() + at;
+    const Cell* have = p.shown.data() + at;
+    // Each pass over the changes looks at this row's closing blanks; they are found once.
+    p.tails[r] = blankTail(p.wanted.subspan(at, static_cast<std::size_t>(p.cols)));
+    const auto add = [&](int c) {
+      p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
+    };
+    int c = 0;
+    if (every) {
+      for (; c < p.cols; ++c) add(c);
+      continue;
+    }
+    // Four cells at a time: most of a changed row is often unchanged.
+    for (; c + 4 <= p.cols; c += 4) {
+      uint64_t a, b;
+      std::memcpy(&a, want + c, sizeof a);
+      std::memcpy(&b, have + c, sizeof b);
+      if (a == b) continue;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Cell k of the four lies in bits 16k to 16k+15.
+        for (uint64_t x = a ^ b; x != 0;) {
+          const int k = std::countr_zero(x) / 16;
+          add(c + k);
+          x &= ~(uint64_t{0xFFFF} << (16 * k));
+        }
+      } else {
+        for (int k = c; k < c + 4; ++k) {
+          if (want[k] != have[k]) add(k);
+        }
+      }
+    }
+    for (; c < p.cols; ++c) {
+      if (want[c] != have[c]) add(c);
     }
   }
 }
@@ -406,15 +486,16 @@ int writeCells(std::string& out, const CellPass& p, std::span<const At> cells,
       every = p.all || p.blanked[r];
       want = p.wanted.subspan(static_cast<std::size_t>(r) * cols, cols);
       have = p.shown.subspan(static_cast<std::size_t>(r) * cols, cols);
-      tail = blankTail(want);
+      tail = p.tails[r];
       weighed = next = 0;
     }
     const int c = at.col;
     if (c < next) continue;
     // The common case first: the next cells of a run, in the attribute and set in force, not
-    // blanks that could be erased; their glyphs are gathered and appended at once.
+    // blanks that could be erased (blanks of a run already weighed and not worth erasing are
+    // plain); their glyphs are gathered and appended at once.
     const auto plain = [&](int col) {
-      return want[col].attr == state.attr && col < tail && want[col].ch != ' ' &&
+      return want[col].attr == state.attr && col < tail && (want[col].ch != ' ' || col < weighed) &&
              p.glyphs[want[col].ch].lineDrawing == state.lineDrawing;
     };
     if (state.row == r && state.col == c && plain(c)) {
@@ -479,8 +560,17 @@ std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::siz
   const auto attrOf = [&](At at) {
     return p.wanted[static_cast<std::size_t>(at.row) * p.cols + at.col].attr;
   };
-  for (const At at : p.changed) {
-    if (count[attrOf(at)]++ == 0) order[groups++] = attrOf(at);
+  // Neighbouring changes mostly share their attribute: they are counted and moved a run at a
+  // time, not a cell at a time.
+  const std::size_t n = p.changed.size();
+  std::vector<uint8_t> attrs(n);
+  for (std::size_t i = 0; i < n; ++i) attrs[i] = attrOf(p.changed[i]);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = i + 1;
+    while (end < n && attrs[end] == attrs[i]) ++end;
+    if (count[attrs[i]] == 0) order[groups++] = attrs[i];
+    count[attrs[i]] += end - i;
+    i = end;
   }
   const auto first = std::find(order.begin(), order.begin() + groups, inForce);
   if (first != order.begin() + groups) std::rotate(order.begin(), first, first + 1);
@@ -491,8 +581,16 @@ std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::siz
     sum += count[order[g]];
     groupEnds.push_back(sum);
   }
-  std::vector<At> sorted(p.changed.size());
-  for (const At at : p.changed) sorted[start[attrOf(at)]++] = at;
+  std::vector<At> sorted(n);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = i + 1;
+    while (end < n && attrs[end] == attrs[i]) ++end;
+    std::copy(p.changed.begin() + static_cast<std::ptrdiff_t>(i),
+              p.changed.begin() + static_cast<std::ptrdiff_t>(end),
+              sorted.begin() + start[attrs[i]]);
+    start[attrs[i]] += end - i;
+    i = end;
+  }
   return sorted;
 }
 
@@ -506,8 +604,10 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   // Scrolling pays from three rows on: DECSTBM, a move, IND or RI per row, DECSTBM reset.
   std::vector<Cell> scrolled;
   std::vector<bool> blanked(static_cast<std::size_t>(rows), false);
+  std::vector<char> unchanged(static_cast<std::size_t>(rows), 0);
   if (!all) {
-    const Scroll s = findScroll(shown, wanted, rows, cols);
+    for (int r = 0; r < rows; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
+    const Scroll s = findScroll(shown, wanted, rows, cols, unchanged);
     if (s.rowsSaved >= 3) {
       scrolled.assign(shown.begin(), shown.end());
       out += "\x1b[";  // DECSTBM: the scrolling region; the cursor goes home
@@ -536,12 +636,14 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
         for (int r = s.top; r < s.top + n; ++r) blanked[r] = true;
       }
       shown = scrolled;
+      for (int r = s.top; r <= s.bottom; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
     }
   }
   // Row by row, or for a change one attribute after the other when that needs fewer bytes (a
   // table whose rows switch colours several times each). A change with few switches is not
   // encoded twice: there is little to gain.
-  CellPass pass{shown, wanted, rows, cols, all, blanked, glyphs, charset, options, {}};
+  CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
+                unchanged, {},     glyphs, charset, options, {}};
   listChanges(pass);
   std::string byRows;
   byRows.reserve(pass.changed.size() * 2 + 64);

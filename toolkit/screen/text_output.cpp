@@ -3,6 +3,8 @@
 #include "toolkit/screen/text_output.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "platform/keys.hpp"
 #include "toolkit/screen/key_dispatch.hpp"
@@ -57,14 +59,15 @@ void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
 
 // Stores text into the buffer at (row, col), at most maxLen cells, blanks after it; base is
 // the attribute the text starts in.
-void storeText(WindowRecord& w, int row, int col, int maxLen, const char* text, uint8_t base) {
+void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view text, uint8_t base) {
   uint8_t ra = base;
   int c = col;
   int left = maxLen;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p && left > 0 && c < w.bufCols) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p != end && left > 0 && c < w.bufCols) {
     if (*p == kSetAttr) {
-      if (p[1] == 0) break;  // a code without its attribute byte ends the string
+      if (p + 1 == end) break;  // a code without its attribute byte ends the string
       ra = p[1];
       p += 2;
     } else if (*p == kBaseAttr) {
@@ -84,6 +87,11 @@ void storeText(WindowRecord& w, int row, int col, int maxLen, const char* text, 
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
                   int16_t attr) {
   if (text == nullptr) return 0;
+  return writeText(id, row, col, maxLen, std::string_view(text), attr);
+}
+
+int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, std::string_view text,
+                  int16_t attr) {
   if (const int16_t e = detail::checkId(id)) return e;
   WindowRecord& w = detail::record(id);
   if (!validPosition(w, row, col)) return WE_POSITION;
@@ -114,6 +122,30 @@ int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, 
   const int last = std::min<int>(col + count - 1, w.bufCols - 1);
   for (int c = col; c <= last; ++c) cellAt(w, row, c).attr = a;
   redrawRowRange(id, row, col, last);
+  return 0;
+}
+
+int16_t setBlockAttributes(WindowId id, int16_t row, int16_t col, int16_t rows, int16_t count,
+                           int16_t attr) {
+  if (const int16_t e = detail::checkId(id)) return e;
+  WindowRecord& w = detail::record(id);
+  if (rows <= 0) return 0;
+  if (!validPosition(w, row, col)) return WE_POSITION;
+  const uint8_t a = detail::resolveAttr(id, attr);
+  const int last = std::min<int>(col + count - 1, w.bufCols - 1);
+  const int lastRow = std::min<int>(row + rows - 1, w.bufRows - 1);
+  for (int r = row; r <= lastRow; ++r) {
+    for (int c = col; c <= last; ++c) cellAt(w, r, c).attr = a;
+  }
+  // One rectangle for the rows in view: each cell composes the same whichever rectangle holds it.
+  if (!detail::isShown(id) || last < col) return 0;
+  const int top = std::max<int>(row, w.viewRow);
+  const int bottom = std::min<int>(lastRow, w.viewRow + detail::visibleRows(id) - 1);
+  if (top > bottom) return 0;
+  Rect r{detail::screenRowOf(id, top), detail::screenColOf(id, col),
+         detail::screenRowOf(id, bottom), detail::screenColOf(id, last)};
+  r = detail::intersect(r, detail::innerRect(id));
+  if (!r.empty()) detail::redrawRect(id, r);
   return 0;
 }
 
@@ -288,17 +320,17 @@ int16_t setWindowText(WindowId id, const char* text) {
   const int cols = w.bufCols;
   const uint8_t base = detail::resolveAttr(id, ATTR_NORMAL);
   const char* p = text;
-  std::string line;
   // Every row is stored first and the window's visible part redrawn once.
   for (int r = 0; r < rows; ++r) {
-    line.clear();
     // The line runs to the NUL or to a 0x0A that is not an attribute byte.
-    while (*p && *p != 0x0A) {
-      if (*p == kSetAttr && p[1] != 0) line += *p++;
-      line += *p++;
+    const char* end = p;
+    for (;;) {
+      end += std::strcspn(end, "\x0A\x01");
+      if (*end != kSetAttr) break;
+      end += end[1] != 0 ? 2 : 1;
     }
-    if (cols > 0) storeText(w, r, 0, cols, line.c_str(), base);
-    if (*p == 0x0A) ++p;
+    if (cols > 0) storeText(w, r, 0, cols, std::string_view(p, end), base);
+    p = *end == 0x0A ? end + 1 : end;
   }
   if (detail::isShown(id) && cols > 0) {
     const int first = std::max<int>(w.viewRow, 0);

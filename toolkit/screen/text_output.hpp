@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/screen/key_dispatch.hpp"
 #include "toolkit/screen/windows.hpp"
@@ -21,8 +22,14 @@ inline constexpr int kTabWidth = 8;
 
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
                   int16_t attr);
+// The same for a text that is a piece of a longer one (one line of a menu item, say).
+int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, std::string_view text,
+                  int16_t attr);
 int16_t writeChars(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text);
 int16_t setCellAttributes(WindowId id, int16_t row, int16_t col, int16_t count, int16_t attr);
+// setCellAttributes on `rows` rows from row down (those inside the buffer), redrawn at once.
+int16_t setBlockAttributes(WindowId id, int16_t row, int16_t col, int16_t rows, int16_t count,
+                           int16_t attr);
 int16_t putText(WindowId id, const char* text, int16_t attr);
 int16_t putTextAt(WindowId id, int16_t row, int16_t col, const char* text, int16_t attr);
 int16_t clearToEnd(WindowId id, int16_t row, int16_t col, int16_t attr);

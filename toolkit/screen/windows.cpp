@@ -82,18 +82,41 @@ bool hasFrameInOneStateOnly(WindowId id) {
   return (w.frameActive == nullptr) != (w.frameInactive == nullptr);
 }
 
+// The screen image and its width, for the composition's writes.
+struct Image {
+  Cell* cells;
+  int cols;
+};
+Image image() {
+  VideoState& v = video();
+  return {v.screenImage.data(), v.info.screenCols};
+}
+
 // One cell of the screen image, written only inside clip.
-void putCell(const Rect& clip, int r, int c, uint8_t ch, int attr) {
+void putCell(const Image& im, const Rect& clip, int r, int c, uint8_t ch, int attr) {
   if (r < clip.top || r > clip.bottom || c < clip.left || c > clip.right) return;
-  Cell& cell = video().screenImage[static_cast<std::size_t>(r * screenCols() + c)];
+  Cell& cell = im.cells[static_cast<std::size_t>(r * im.cols + c)];
   cell.ch = ch;
   if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
 }
 
+// Columns first..last of row r, as far as they lie inside clip, set to one character and
+// attribute.
+void fillRow(const Image& im, const Rect& clip, int r, int first, int last, uint8_t ch,
+             uint8_t attr) {
+  if (r < clip.top || r > clip.bottom) return;
+  first = std::max(first, clip.left);
+  last = std::min(last, clip.right);
+  if (first > last) return;
+  Cell* out = im.cells + static_cast<std::ptrdiff_t>(r) * im.cols;
+  std::fill(out + first, out + last + 1, Cell{ch, attr});
+}
+
 // Writes a title or bottom text into row r: n characters from the start the flags choose.
-void drawTitleText(const WindowRecord& w, const Rect& clip, int r, const char* text, int b,
-                   bool alignLeft, bool alignRight, int attr) {
+void drawTitleText(const Image& im, const WindowRecord& w, const Rect& clip, int r,
+                   const char* text, int b, bool alignLeft, bool alignRight, int attr) {
   if (text == nullptr || text[0] == '\0') return;
+  if (r < clip.top || r > clip.bottom) return;
   int n = static_cast<int>(std::strlen(text));
   const int width = w.right - w.left + 1 - 2 * b;
   int start;
@@ -108,7 +131,7 @@ void drawTitleText(const WindowRecord& w, const Rect& clip, int r, const char* t
   } else if (alignRight) {
     start = w.right - b - n + 1;
   }
-  for (int i = 0; i < n; ++i) putCell(clip, r, start + i, static_cast<uint8_t>(text[i]), attr);
+  for (int i = 0; i < n; ++i) putCell(im, clip, r, start + i, static_cast<uint8_t>(text[i]), attr);
 }
 
 // The whole frame with its titles, as far as it lies inside clip (cells outside the rectangle
@@ -117,24 +140,30 @@ void drawFrame(WindowId id, const Rect& clip) {
   const WindowRecord& w = g_win.windowTable[id];
   const FrameString f = frameOf(id);
   if (f == nullptr) return;
+  const Image im = image();
   const bool active = id == g_win.currentWindow;
-  const int a = active ? w.frameAttrActive : w.frameAttrInactive;
+  const auto a = static_cast<uint8_t>((active ? w.frameAttrActive : w.frameAttrInactive) & 0xFF);
   const int t = active ? w.titleAttrActive : w.titleAttrInactive;
   const auto ch = [&](int i) { return static_cast<uint8_t>(f[i]); };
-  putCell(clip, w.top, w.left, ch(0), a & 0xFF);
-  putCell(clip, w.top, w.right, ch(2), a & 0xFF);
-  putCell(clip, w.bottom, w.left, ch(6), a & 0xFF);
-  putCell(clip, w.bottom, w.right, ch(4), a & 0xFF);
-  for (int c = w.left + 1; c < w.right; ++c) {
-    putCell(clip, w.top, c, ch(1), a & 0xFF);
-    putCell(clip, w.bottom, c, ch(5), a & 0xFF);
+  putCell(im, clip, w.top, w.left, ch(0), a);
+  putCell(im, clip, w.top, w.right, ch(2), a);
+  putCell(im, clip, w.bottom, w.left, ch(6), a);
+  putCell(im, clip, w.bottom, w.right, ch(4), a);
+  fillRow(im, clip, w.top, w.left + 1, w.right - 1, ch(1), a);
+  fillRow(im, clip, w.bottom, w.left + 1, w.right - 1, ch(5), a);
+  const bool leftSide = w.left >= clip.left && w.left <= clip.right;
+  const bool rightSide = w.right >= clip.left && w.right <= clip.right;
+  if (leftSide || rightSide) {
+    const int first = std::max<int>(w.top + 1, clip.top);
+    const int last = std::min<int>(w.bottom - 1, clip.bottom);
+    for (int r = first; r <= last; ++r) {
+      Cell* row = im.cells + static_cast<std::ptrdiff_t>(r) * im.cols;
+      if (leftSide) row[w.left] = Cell{ch(7), a};
+      if (rightSide) row[w.right] = Cell{ch(3), a};
+    }
   }
-  for (int r = w.top + 1; r < w.bottom; ++r) {
-    putCell(clip, r, w.left, ch(7), a & 0xFF);
-    putCell(clip, r, w.right, ch(3), a & 0xFF);
-  }
-  drawTitleText(w, clip, w.top, w.title, 1, (w.flags & WF_TITLE_LEFT) != 0, false, t & 0xFF);
-  drawTitleText(w, clip, w.bottom, w.bottomText, 1, (w.flags & WF_BOTTOM_LEFT) != 0,
+  drawTitleText(im, w, clip, w.top, w.title, 1, (w.flags & WF_TITLE_LEFT) != 0, false, t & 0xFF);
+  drawTitleText(im, w, clip, w.bottom, w.bottomText, 1, (w.flags & WF_BOTTOM_LEFT) != 0,
                 (w.flags & WF_BOTTOM_RIGHT) != 0, -1);
 }
 
@@ -180,9 +209,10 @@ void composeWindow(WindowId id, Rect r) {
     const int firstCol = w.viewCol + (in.left - w.left - b);  // buffer column of in.left
     const int lead = std::clamp(-firstCol, 0, width);
     const int taken = std::clamp(w.bufCols - std::max(firstCol, 0), 0, width - lead);
+    const Image im = image();
     for (int row = in.top; row <= in.bottom; ++row) {
       const int br = w.viewRow + (row - w.top - b);
-      Cell* out = &video().screenImage[static_cast<std::size_t>(row * screenCols() + in.left)];
+      Cell* out = im.cells + static_cast<std::ptrdiff_t>(row) * im.cols + in.left;
       if (br < 0 || br >= w.bufRows) {
         std::fill(out, out + width, blank);
         continue;
@@ -211,6 +241,23 @@ void composeRect(WindowId from, Rect r) {
     const WindowRecord& w = g_win.windowTable[id];
     if ((w.flags & WF_SHOWN) && overlaps(detail::outerRect(id), r)) composeWindow(id, r);
   }
+}
+
+// Composes r from window `from` upwards except where it meets `done`, a rectangle just composed
+// from a window at or below `from` with the stack as it is now. There every cell already shows
+// the topmost shown window over it, which is what composing from `from` would write again, as
+// long as `from` covers the cell: callers pass r within `from`'s own rectangle.
+void composeRectOutside(WindowId from, Rect r, const Rect& done) {
+  r = clipToScreen(r);
+  const Rect in = detail::intersect(r, done);
+  if (in.empty()) {
+    composeRect(from, r);
+    return;
+  }
+  composeRect(from, Rect{r.top, r.left, in.top - 1, r.right});
+  composeRect(from, Rect{in.bottom + 1, r.left, r.bottom, r.right});
+  composeRect(from, Rect{in.top, r.left, in.bottom, in.left - 1});
+  composeRect(from, Rect{in.top, in.right + 1, in.bottom, r.right});
 }
 
 void flush(const Rect& r) {
@@ -493,12 +540,21 @@ int16_t activateWindow(WindowId id) {
   const WindowId p = g_win.currentWindow;
   g_win.currentWindow = id;
   const bool hadPrevious = p != id && detail::checkId(p) == 0 && detail::isShown(p);
-  if (hadPrevious) composeRect(p, detail::outerRect(p));
   WindowRecord& w = g_win.windowTable[id];
-  w.flags |= WF_SHOWN;
-  detail::applyViewRule(id);
-  // id is on top, so this composes it alone; only the desktop keeps windows above it.
-  composeRect(id, detail::outerRect(id));
+  if (hadPrevious && id != 0) {
+    // id is on top: composing p's rectangle from p upwards draws id where the two meet, so
+    // only the rest of id's rectangle is composed after it.
+    w.flags |= WF_SHOWN;
+    detail::applyViewRule(id);
+    composeRect(p, detail::outerRect(p));
+    composeRectOutside(id, detail::outerRect(id), clipToScreen(detail::outerRect(p)));
+  } else {
+    if (hadPrevious) composeRect(p, detail::outerRect(p));
+    w.flags |= WF_SHOWN;
+    detail::applyViewRule(id);
+    // id is on top, so this composes it alone; only the desktop keeps windows above it.
+    composeRect(id, detail::outerRect(id));
+  }
   if (hadPrevious) {
     if (hasFrameInOneStateOnly(p)) {
       flush(detail::outerRect(p));
@@ -541,7 +597,14 @@ int16_t hideWindow(WindowId id) {
   const Rect hidden = detail::outerRect(id);
   composeRect(0, hidden);
   if (const WindowId c = g_win.currentWindow; c >= 0) {
-    composeRect(c, detail::outerRect(c));
+    // The hidden rectangle was composed from the bottom with c current already; where c lies
+    // over it, its cells are final.
+    const int bottom = stackIndex(0);
+    if (bottom >= 0 && bottom <= stackIndex(c)) {
+      composeRectOutside(c, detail::outerRect(c), clipToScreen(hidden));
+    } else {
+      composeRect(c, detail::outerRect(c));
+    }
     flush(detail::outerRect(c));
   }
   flush(hidden);

@@ -1,7 +1,9 @@
 // Drawing menu items, making an item current with scrolling, and the life of a menu's window:
 // opening, hiding, leaving, closing and destroying. Handlers are called on copies and the
 // record is looked up again afterwards, since a handler may change or destroy the menu.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/screen/text_output.hpp"
 #include "toolkit/screen/windows.hpp"
@@ -26,23 +28,23 @@ void callItemHandler(MenuId id, ItemHandler MenuRecord::*handler, int16_t item) 
 
 namespace {
 
-// Line k of an item's text (lines end at '\n'; the byte after a 0x01 is an attribute), or
-// false when the text has fewer lines.
-bool textLine(const char* text, int k, std::string& line) {
-  line.clear();
+// Line k of an item's text (lines end at '\n'; the byte after a 0x01 is an attribute, even a
+// '\n'), as a piece of the text, or nullopt when the text has fewer lines.
+std::optional<std::string_view> textLine(const char* text, int k) {
   const char* p = text;
+  const char* start = text;
   for (int current = 0;; ++p) {
-    if (*p == '\0') return current == k;
+    if (*p == '\0') {
+      if (current == k) return std::string_view(start, static_cast<std::size_t>(p - start));
+      return std::nullopt;
+    }
     if (*p == '\n') {
-      if (current == k) return true;
+      if (current == k) return std::string_view(start, static_cast<std::size_t>(p - start));
       ++current;
+      start = p + 1;
       continue;
     }
-    if (current == k) line.push_back(*p);
-    if (*p == 0x01 && p[1] != '\0') {
-      ++p;
-      if (current == k) line.push_back(*p);
-    }
+    if (*p == 0x01 && p[1] != '\0') ++p;
   }
 }
 
@@ -68,11 +70,11 @@ int16_t drawMenuItem(MenuId menu, int16_t item) {
   if (item < 0 || item >= m->count) return ME_BADITEM;
   const MenuItem& it = m->items[item];
   const int16_t colour = itemColour(*m, item);
-  std::string line;
-  for (int k = 0; k < it.height; ++k) {
-    if (it.text == nullptr || !textLine(it.text, k, line)) break;
-    screen::writeText(m->window, static_cast<int16_t>(it.row + k), it.column, it.width,
-                      line.c_str(), colour);
+  for (int k = 0; k < it.height && it.text != nullptr; ++k) {
+    const std::optional<std::string_view> line = textLine(it.text, k);
+    if (!line) break;
+    screen::writeText(m->window, static_cast<int16_t>(it.row + k), it.column, it.width, *line,
+                      colour);
   }
   // The hot letter is coloured only inside the item's own cells.
   if (item != m->current && !it.disabled && it.hotPos >= 0 && it.hotPos < it.width) {

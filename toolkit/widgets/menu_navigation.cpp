@@ -70,30 +70,56 @@ std::optional<int64_t> distance(uint16_t key, bool wrap, int64_t r, int64_t c, i
   }
 }
 
-}  // namespace
-
-int16_t findDirectionAmong(std::span<const MenuItem> items, int current, uint16_t key,
-                           MenuStyle style, const MenuGrid& grid) {
-  if (current < 0 || current >= static_cast<int>(items.size())) return -1;
-  const bool wrap = (style & MS_WRAP) != 0;
+// The search for one key, known at compile time, so that the distance rule is chosen once
+// and not again for each of a long list's items.
+template <uint16_t Key>
+int16_t nearestItem(std::span<const MenuItem> items, int current, bool wrap, const MenuGrid& grid) {
   const int64_t r0 = items[current].row;
   const int64_t c0 = items[current].column;
   int best = -1;
   int64_t bestDistance = 0;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const MenuItem& item = items[i];
-    const auto d =
-        distance(key, wrap, item.row, item.column, r0 - item.row, c0 - item.column, grid);
-    if (!d) return -1;
-    if (*d < 0) continue;
+    const int64_t d =
+        *distance(Key, wrap, item.row, item.column, r0 - item.row, c0 - item.column, grid);
+    if (d < 0) continue;
     // Only a candidate that comes closer is checked further: the check reads the item's text.
-    if ((best < 0 || *d < bestDistance) && item.choosable()) {
+    if ((best < 0 || d < bestDistance) && item.choosable()) {
       best = i;
-      bestDistance = *d;
+      bestDistance = d;
       if (bestDistance == 0) break;  // nothing comes closer, and the first of equals wins
     }
   }
   return static_cast<int16_t>(best);
+}
+
+}  // namespace
+
+int16_t findDirectionAmong(std::span<const MenuItem> items, int current, uint16_t key,
+                           MenuStyle style, const MenuGrid& grid) {
+  if (current < 0 || current >= static_cast<int>(items.size())) return -1;
+  const bool wrap = (style & MS_WRAP) != 0;
+  namespace k = platform::keys;
+  switch (key) {
+    case k::kHome:
+      return nearestItem<k::kHome>(items, current, wrap, grid);
+    case k::kEnd:
+      return nearestItem<k::kEnd>(items, current, wrap, grid);
+    case k::kLeft:
+      return nearestItem<k::kLeft>(items, current, wrap, grid);
+    case k::kRight:
+      return nearestItem<k::kRight>(items, current, wrap, grid);
+    case k::kUp:
+      return nearestItem<k::kUp>(items, current, wrap, grid);
+    case k::kDown:
+      return nearestItem<k::kDown>(items, current, wrap, grid);
+    case k::kPgUp:
+      return nearestItem<k::kPgUp>(items, current, wrap, grid);
+    case k::kPgDn:
+      return nearestItem<k::kPgDn>(items, current, wrap, grid);
+    default:
+      return -1;  // not a movement key: distance() has no rule for it
+  }
 }
 
 }  // namespace tevor::widgets

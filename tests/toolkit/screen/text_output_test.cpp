@@ -110,6 +110,22 @@ TEST_F(TextOutputTest, OneRowChangeCopiesOnlyItsCells) {
   EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{3, 10, 7, 30}}));
 }
 
+// A block of attributes: rows past the buffer are left out, and one rectangle, the part in view,
+// is copied to the screen.
+TEST_F(TextOutputTest, BlockAttributesAreClippedAndRedrawnAsOneRectangle) {
+  WindowSpec s = framed(3, 10, 7, 30);
+  s.minRows = 5;  // five buffer rows, three in view
+  const WindowId id = createWindow(s);
+  setWindowCursor(id, 3, 0);  // rows 1 to 3 in view
+  screen_.flushed.clear();
+  EXPECT_EQ(setBlockAttributes(id, 2, 4, 10, 3, 0x5A), 0);
+  EXPECT_EQ(screen_.flushed, (std::vector<FlushedRect>{{5, 15, 6, 17}}));
+  const std::vector<uint8_t> attrs = {bufAttr(id, 1, 4), bufAttr(id, 2, 4), bufAttr(id, 4, 6),
+                                      bufAttr(id, 4, 7), attrAt(5, 15),     attrAt(6, 17)};
+  EXPECT_EQ(attrs, (std::vector<uint8_t>{0x17, 0x5A, 0x5A, 0x17, 0x5A, 0x5A}));
+  EXPECT_EQ(setBlockAttributes(id, 5, 0, 1, 1, 0x21), WE_POSITION);
+}
+
 struct TeletypeCase {
   const char* name;
   int cols;
@@ -313,6 +329,10 @@ TEST_F(TextOutputTest, SetWindowTextCutsLongLinesAndDropsExtraRows) {
   EXPECT_EQ(setWindowText(id, nullptr), 0);
   EXPECT_EQ(rowChars(id, 0), "z   ");
   EXPECT_EQ(picture(0, 0, 1, 3), "z   \n    ");
+  // In the part of a line cut off, 0x0A after an attribute code is the attribute, not the end.
+  EXPECT_EQ(setWindowText(id, "abcdef\x01\x0Agh\nij"), 0);
+  EXPECT_EQ(rowChars(id, 0), "abcd");
+  EXPECT_EQ(rowChars(id, 1), "ij  ");
 }
 
 TEST_F(TextOutputTest, DisplayLength) {
