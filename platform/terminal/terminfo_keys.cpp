@@ -4,16 +4,14 @@
 // a tenth of the start-up.
 #include "platform/terminal/terminfo_keys.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_file.hpp"
 
 namespace tevor::platform::terminal {
 
@@ -72,27 +70,6 @@ std::vector<std::string> searchPath() {
   }
   dirs.insert(dirs.end(), std::begin(kSystem), std::end(kSystem));
   return dirs;
-}
-
-// The bytes of a compiled entry file (at most 64 KB: entries are a few KB), or none.
-std::optional<std::string> readEntryFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes(65536, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) got = 0, bytes.clear();
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (bytes.empty()) return std::nullopt;
-  bytes.resize(got);
-  return bytes;
 }
 
 // The capabilities of one compiled entry, or none when the bytes are not one.
@@ -180,7 +157,7 @@ TerminfoFacts readTerminfo(const char* term) {
       std::string{kHex[first >> 4], kHex[first & 15]} + "/" + std::string(name);
   for (const std::string& dir : searchPath()) {
     for (const std::string* file : {&lettered, &hashed}) {
-      const std::optional<std::string> bytes = readEntryFile(dir + "/" + *file);
+      const std::optional<std::string> bytes = readFileBytes(dir + "/" + *file);
       if (!bytes) continue;
       return terminfoFacts(
           std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
