@@ -110,9 +110,8 @@ class Entry {
     if (off < 0 || tableAt_ + static_cast<std::size_t>(off) >= tableEnd_) return {};
     const auto* start = reinterpret_cast<const char*>(b_.data() + tableAt_ + off);
     const std::string_view rest(start, tableEnd_ - tableAt_ - static_cast<std::size_t>(off));
-    const std::size_t nul = rest.find('\0');
-    if (nul == std::string_view::npos) return {};
-    return withoutPadding(std::string(rest.substr(0, nul)).c_str());
+    // Only a string whose terminator lies inside the table is one.
+    return rest.find('\0') == std::string_view::npos ? std::string() : withoutPadding(start);
   }
 
  private:
