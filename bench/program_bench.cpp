@@ -655,7 +655,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 // Environment: TEVOR_BENCH_STARTS (start-up rounds, 101), TEVOR_BENCH_IDLE_S (seconds at rest,
-// 5), TEVOR_BENCH_BEFORE (another tevor binary measured beside this one on the pty).
+// 5), TEVOR_BENCH_BEFORE (another tevor binary measured beside this one on the pty),
+// TEVOR_BENCH_FRAME_COST (print the encoder's time for each frame and stop),
+// TEVOR_BENCH_KEYS_ONLY (stop after the keystroke cost, as when profiling it).
 int main(int argc, char** argv) {
   g_binDir = fs::canonical("/proc/self/exe").parent_path();
   harness::ProgramHarness program(g_binDir / "demo");
@@ -699,6 +701,57 @@ int main(int argc, char** argv) {
       }
     }
   }
+  {
+    // Digests of the frames (every cell's glyph and attribute) and of the encoded stream: a
+    // change meant to cost less per key shows here whether it changed what is drawn or sent.
+    const auto fnv = [](uint64_t h, const void* data, std::size_t n) {
+      const auto* p = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+      return h;
+    };
+    uint64_t frames = 0xcbf29ce484222325ULL;
+    for (const Frame& f : script.frames) frames = fnv(frames, f.data(), f.size() * sizeof(Cell));
+    std::vector<std::size_t> perFrame;
+    const std::string stream = tevorStream(script.frames, perFrame);
+    std::printf(
+        "frames digest %016llx, stream digest %016llx (%zu bytes)\n",
+        static_cast<unsigned long long>(frames),
+        static_cast<unsigned long long>(fnv(0xcbf29ce484222325ULL, stream.data(), stream.size())),
+        stream.size());
+  }
+  if (std::getenv("TEVOR_BENCH_FRAME_COST") != nullptr) {
+    // The encoder's time for each frame of the scripted run (the best of 200), by the key that
+    // led to it.
+    Frame shown(kRows * kCols);
+    platform::terminal::EncoderState state;
+    double total = 0;
+    std::string out;
+    for (std::size_t i = 0; i < script.frames.size(); ++i) {
+      double best = 1e9;
+      platform::terminal::EncoderState next;
+      for (int rep = 0; rep < 200; ++rep) {
+        out.clear();
+        next = state;
+        timespec a{}, b{};
+        clock_gettime(CLOCK_MONOTONIC, &a);
+        platform::terminal::encodeChanges(out, shown, script.frames[i], kRows, kCols, i == 0, {},
+                                          next);
+        clock_gettime(CLOCK_MONOTONIC, &b);
+        best = std::min(best, static_cast<double>(b.tv_sec - a.tv_sec) * 1e6 +
+                                  static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-3);
+      }
+      state = next;
+      int changed = 0;
+      for (std::size_t c = 0; c < shown.size(); ++c) changed += shown[c] != script.frames[i][c];
+      shown = script.frames[i];
+      if (i > 0) total += best;
+      std::printf("frame %3zu after key %5u: %4d cells changed, %5zu bytes, %6.2f us\n", i,
+                  i > 0 ? g_keys[i - 1] : 0, changed, out.size(), best);
+    }
+    std::printf("encoding: %.1f us in all, %.2f us a key\n", total,
+                total / static_cast<double>(script.frames.size() - 1));
+    return 0;
+  }
   const OutputResult output = measureOutput(script.frames);
 
   benchmark::Initialize(&argc, argv);
@@ -712,6 +765,7 @@ int main(int argc, char** argv) {
       ->ReportAggregatesOnly(true);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (std::getenv("TEVOR_BENCH_KEYS_ONLY") != nullptr) return 0;
 
   const StartupFigures start =
       measureStartup(program.dir(), datFile, script.frames.front(), before);
