@@ -24,23 +24,83 @@ constexpr uint32_t kCgaPalette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-void appendNumber(std::string& out, int n) {
+// The writers below put their bytes at a pointer into room made beforehand (see Sink) and return
+// where they end: a few bytes at a time, a string's append would cost more than the bytes.
+char* putNumber(char* p, int n) {
+  if (n < 10) {
+    *p++ = static_cast<char>('0' + n);
+    return p;
+  }
   char buf[12];
   int len = 0;
   do {
     buf[len++] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  while (len > 0) out.push_back(buf[--len]);
+  while (len > 0) *p++ = buf[--len];
+  return p;
 }
 
-void appendRgb(std::string& out, const char* selector, uint32_t rgb) {
-  out += selector;
-  appendNumber(out, (rgb >> 16) & 0xFF);
-  out.push_back(';');
-  appendNumber(out, (rgb >> 8) & 0xFF);
-  out.push_back(';');
-  appendNumber(out, rgb & 0xFF);
+char* putText(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+char* putRgb(char* p, std::string_view selector, uint32_t rgb) {
+  p = putText(p, selector);
+  p = putNumber(p, (rgb >> 16) & 0xFF);
+  *p++ = ';';
+  p = putNumber(p, (rgb >> 8) & 0xFF);
+  *p++ = ';';
+  return putNumber(p, rgb & 0xFF);
+}
+
+// The longest sequence one writer puts: a complete attribute in 24-bit colour, or a move with
+// its gap.
+constexpr std::size_t kLongestSequence = 64;
+
+// SGR for attribute attr, complete: it resets first.
+char* putAttribute(char* p, uint8_t attr, const EncoderOptions& options) {
+  const int fg = attr & 0x0F;
+  const bool bit7 = (attr & 0x80) != 0;
+  const int bg = ((attr >> 4) & 0x07) | (bit7 && !options.blinkBit ? 0x8 : 0);
+  const bool blink = bit7 && (options.blinkBit || options.mode == ColourMode::kMonochrome);
+  p = putText(p, "\x1b[0");
+  switch (options.mode) {
+    case ColourMode::kAnsi16: {
+      const int f = ansiColour(fg), b = ansiColour(bg);
+      if (options.boldForBright) {
+        if (f >= 8) p = putText(p, ";1");
+        *p++ = ';';
+        p = putNumber(p, 30 + (f & 7));
+        *p++ = ';';
+        p = putNumber(p, 40 + (b & 7));
+        break;
+      }
+      *p++ = ';';
+      p = putNumber(p, f < 8 ? 30 + f : 90 + f - 8);
+      *p++ = ';';
+      p = putNumber(p, b < 8 ? 40 + b : 100 + b - 8);
+      break;
+    }
+    case ColourMode::kTrueColour:
+      p = putRgb(p, ";38;2;", kCgaPalette[fg]);
+      p = putRgb(p, ";48;2;", kCgaPalette[bg]);
+      break;
+    case ColourMode::kMonochrome: {
+      // The monochrome adapter: foreground 1 underlines, background 7 on foreground 0 is
+      // reverse video, bit 3 is high intensity, foreground and background 0 are invisible.
+      const int low = attr & 0x77;
+      if ((attr & 0x08) != 0) p = putText(p, ";1");
+      if ((low & 0x07) == 1) p = putText(p, ";4");
+      if (low == 0x70) p = putText(p, ";7");
+      if (low == 0x00) p = putText(p, ";8");
+      break;
+    }
+  }
+  if (blink) p = putText(p, ";5");
+  *p++ = 'm';
+  return p;
 }
 
 }  // namespace
@@ -51,45 +111,8 @@ std::string_view glyphUtf8(uint8_t ch) {
 }
 
 void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& options) {
-  const int fg = attr & 0x0F;
-  const bool bit7 = (attr & 0x80) != 0;
-  const int bg = ((attr >> 4) & 0x07) | (bit7 && !options.blinkBit ? 0x8 : 0);
-  const bool blink = bit7 && (options.blinkBit || options.mode == ColourMode::kMonochrome);
-  out += "\x1b[0";
-  switch (options.mode) {
-    case ColourMode::kAnsi16: {
-      const int f = ansiColour(fg), b = ansiColour(bg);
-      if (options.boldForBright) {
-        if (f >= 8) out += ";1";
-        out.push_back(';');
-        appendNumber(out, 30 + (f & 7));
-        out.push_back(';');
-        appendNumber(out, 40 + (b & 7));
-        break;
-      }
-      out.push_back(';');
-      appendNumber(out, f < 8 ? 30 + f : 90 + f - 8);
-      out.push_back(';');
-      appendNumber(out, b < 8 ? 40 + b : 100 + b - 8);
-      break;
-    }
-    case ColourMode::kTrueColour:
-      appendRgb(out, ";38;2;", kCgaPalette[fg]);
-      appendRgb(out, ";48;2;", kCgaPalette[bg]);
-      break;
-    case ColourMode::kMonochrome: {
-      // The monochrome adapter: foreground 1 underlines, background 7 on foreground 0 is
-      // reverse video, bit 3 is high intensity, foreground and background 0 are invisible.
-      const int low = attr & 0x77;
-      if ((attr & 0x08) != 0) out += ";1";
-      if ((low & 0x07) == 1) out += ";4";
-      if (low == 0x70) out += ";7";
-      if (low == 0x00) out += ";8";
-      break;
-    }
-  }
-  if (blink) out += ";5";
-  out.push_back('m');
+  char buf[kLongestSequence];
+  out.append(buf, putAttribute(buf, attr, options));
 }
 
 namespace {
@@ -147,61 +170,67 @@ Plan horizontalPlan(int from, int to) {
   return best;
 }
 
-void appendCount(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) appendNumber(out, n);
-  out.push_back(final);
+char* putCount(char* p, int n, char final) {
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (n != 1) p = putNumber(p, n);
+  *p++ = final;
+  return p;
 }
 
-void appendStep(std::string& out, Step step, int from, int to) {
+char* putStep(char* p, Step step, int from, int to) {
   switch (step) {
     case Step::kNone:
       break;
     case Step::kLineFeeds:
-      out.append(static_cast<std::size_t>(to - from), '\n');
+      std::memset(p, '\n', static_cast<std::size_t>(to - from));
+      p += to - from;
       break;
     case Step::kUp:
-      appendCount(out, from - to, 'A');
+      p = putCount(p, from - to, 'A');
       break;
     case Step::kDown:
-      appendCount(out, to - from, 'B');
+      p = putCount(p, to - from, 'B');
       break;
     case Step::kRowAbsolute:
-      out += "\x1b[";
-      appendNumber(out, to + 1);
-      out.push_back('d');
+      p = putText(p, "\x1b[");
+      p = putNumber(p, to + 1);
+      *p++ = 'd';
       break;
     case Step::kReturn:
-      out.push_back('\r');
+      *p++ = '\r';
       break;
     case Step::kBack:
-      out.append(static_cast<std::size_t>(from - to), '\b');
+      std::memset(p, '\b', static_cast<std::size_t>(from - to));
+      p += from - to;
       break;
     case Step::kForward:
-      appendCount(out, to - from, 'C');
+      p = putCount(p, to - from, 'C');
       break;
     case Step::kReturnForward:
-      out.push_back('\r');
-      appendCount(out, to, 'C');
+      *p++ = '\r';
+      p = putCount(p, to, 'C');
       break;
     case Step::kColumnAbsolute:
-      out += "\x1b[";
-      appendNumber(out, to + 1);
-      out.push_back('G');
+      p = putText(p, "\x1b[");
+      p = putNumber(p, to + 1);
+      *p++ = 'G';
       break;
   }
+  return p;
 }
 
 int cupBytes(int row, int col) {
   return 4 + digits(row + 1) + digits(col + 1);
 }
 
-void appendCup(std::string& out, int row, int col) {
-  out += "\x1b[";  // CUP
-  appendNumber(out, row + 1);
-  out.push_back(';');
-  appendNumber(out, col + 1);
-  out.push_back('H');
+char* putCup(char* p, int row, int col) {
+  p = putText(p, "\x1b[");  // CUP
+  p = putNumber(p, row + 1);
+  *p++ = ';';
+  p = putNumber(p, col + 1);
+  *p++ = 'H';
+  return p;
 }
 
 // The bytes appendMove writes for a move to (row, col).
@@ -214,23 +243,36 @@ int moveBytes(int row, int col, const EncoderState& state) {
 
 }  // namespace
 
+namespace {
+
 // CUP where the position is unknown or nothing shorter reaches it; otherwise a step of rows
-// and a step of columns, the shortest of each.
-void appendMove(std::string& out, int row, int col, EncoderState& state) {
-  if (state.row == row && state.col == col) return;
+// and a step of columns, the shortest of each. Within the row a step of columns is always
+// shorter than CUP.
+char* putMove(char* p, int row, int col, EncoderState& state) {
+  if (state.row == row && state.col == col) return p;
   if (state.row < 0 || state.col < 0) {
-    appendCup(out, row, col);
+    p = putCup(p, row, col);
+  } else if (state.row == row) {
+    p = putStep(p, horizontalPlan(state.col, col).step, state.col, col);
   } else {
     const Plan down = verticalPlan(state.row, row), across = horizontalPlan(state.col, col);
     if (down.bytes + across.bytes < cupBytes(row, col)) {
-      appendStep(out, down.step, state.row, row);
-      appendStep(out, across.step, state.col, col);
+      p = putStep(p, down.step, state.row, row);
+      p = putStep(p, across.step, state.col, col);
     } else {
-      appendCup(out, row, col);
+      p = putCup(p, row, col);
     }
   }
   state.row = row;
   state.col = col;
+  return p;
+}
+
+}  // namespace
+
+void appendMove(std::string& out, int row, int col, EncoderState& state) {
+  char buf[kLongestSequence];
+  out.append(buf, putMove(buf, row, col, state));
 }
 
 namespace {
@@ -240,19 +282,59 @@ const Charset& utf8Charset() {
   return utf8;
 }
 
-// Appends one glyph, switching the line-drawing set on or off first where it has to.
-void appendGlyph(std::string& out, const Glyph& g, const Charset& charset, EncoderState& state) {
-  if (g.lineDrawing != state.lineDrawing) {
-    out += g.lineDrawing ? charset.lineDrawingOn : charset.lineDrawingOff;
-    state.lineDrawing = g.lineDrawing;
+// Bytes gathered on the stack and appended to a string a block at a time.
+class Sink {
+ public:
+  // Room made by room() takes any one sequence a writer puts, and a few glyphs.
+  static constexpr std::size_t kRoom = 4 * kLongestSequence;
+
+  explicit Sink(std::string& out) : out_(out) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { flush(); }
+
+  // Room for kRoom bytes from the pointer returned; done() keeps what was put there.
+  char* room() {
+    if (used_ + kRoom > sizeof buf_) flush();
+    return buf_ + used_;
   }
-  out.append(g.bytes, g.size);
+  void done(char* end) { used_ = static_cast<std::size_t>(end - buf_); }
+  void append(std::string_view text) {
+    flush();
+    out_.append(text);
+  }
+  void flush() {
+    out_.append(buf_, used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  char buf_[2048];
+  std::size_t used_ = 0;
+};
+
+// Puts one glyph, switching the line-drawing set on or off first where it has to (the switch
+// goes straight to the sink: its length is the terminal's). Returns where the glyph ends, in
+// fresh room when the set was switched.
+char* putGlyph(char* p, Sink& sink, const Glyph& g, const Charset& charset, EncoderState& state) {
+  if (g.lineDrawing != state.lineDrawing) {
+    sink.done(p);
+    sink.append(g.lineDrawing ? charset.lineDrawingOn : charset.lineDrawingOff);
+    state.lineDrawing = g.lineDrawing;
+    p = sink.room();
+  }
+  std::memcpy(p, g.bytes, sizeof g.bytes);
+  return p + g.size;
 }
 
 // A gap of unchanged cells within a row is cheaper to write again than to jump over when its
 // glyphs take no more bytes than the move and it needs no change of attribute or character set.
 bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& glyphs,
                 const EncoderState& state) {
+  // Most gaps hold another attribute: told at the first cell, before the move is weighed.
+  if (row[from].attr != state.attr || glyphs[row[from].ch].lineDrawing != state.lineDrawing)
+    return false;
   // The glyphs are weighed only until they outweigh the move.
   const auto limit = static_cast<std::size_t>(moveBytes(state.row, to, state));
   std::size_t bytes = 0;
@@ -266,12 +348,13 @@ bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& g
 }
 
 // With 16 colours and nothing but colours in force, a change of attribute needs only the colour
-// that changes: SGR 3x/9x or 4x/10x alone, half the bytes of a complete attribute. False when
-// the complete form is needed (unknown state, bold, blink or another colour mode).
-bool appendColourChange(std::string& out, int from, uint8_t to, const EncoderOptions& options) {
-  if (from < 0 || options.mode != ColourMode::kAnsi16 || options.boldForBright) return false;
-  if (options.blinkBit && ((from ^ to) & 0x80) != 0) return false;
-  if (options.blinkBit && (to & 0x80) != 0) return false;
+// that changes: SGR 3x/9x or 4x/10x alone, half the bytes of a complete attribute. Not where the
+// complete form is needed (unknown state, bold, blink or another colour mode):
+// Returns nullptr when it puts nothing.
+char* putColourChange(char* p, int from, uint8_t to, const EncoderOptions& options) {
+  if (from < 0 || options.mode != ColourMode::kAnsi16 || options.boldForBright) return nullptr;
+  if (options.blinkBit && ((from ^ to) & 0x80) != 0) return nullptr;
+  if (options.blinkBit && (to & 0x80) != 0) return nullptr;
   const auto colours = [&](int attr, int& f, int& b) {
     const bool bit7 = (attr & 0x80) != 0;
     f = ansiColour(attr & 0x0F);
@@ -280,12 +363,12 @@ bool appendColourChange(std::string& out, int from, uint8_t to, const EncoderOpt
   int f0 = 0, b0 = 0, f1 = 0, b1 = 0;
   colours(from, f0, b0);
   colours(to, f1, b1);
-  out += "\x1b[";
-  if (f0 != f1) appendNumber(out, f1 < 8 ? 30 + f1 : 90 + f1 - 8);
-  if (f0 != f1 && b0 != b1) out.push_back(';');
-  if (b0 != b1) appendNumber(out, b1 < 8 ? 40 + b1 : 100 + b1 - 8);
-  out.push_back('m');
-  return true;
+  p = putText(p, "\x1b[");
+  if (f0 != f1) p = putNumber(p, f1 < 8 ? 30 + f1 : 90 + f1 - 8);
+  if (f0 != f1 && b0 != b1) *p++ = ';';
+  if (b0 != b1) p = putNumber(p, b1 < 8 ? 40 + b1 : 100 + b1 - 8);
+  *p++ = 'm';
+  return p;
 }
 
 // Where the row's closing run of blanks of one attribute begins (its length when there is
@@ -403,9 +486,10 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
 
 namespace {
 
-// A changed cell.
-struct At {
-  int16_t row, col;
+// A stretch of changed cells of one attribute in a row, columns c0 to c1 (not included).
+struct Span {
+  int16_t row, c0, c1;
+  uint8_t attr;
 };
 
 // What one pass over the cells reads.
@@ -419,12 +503,12 @@ struct CellPass {
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
-  std::vector<At> changed;  // row by row, left to right
+  std::vector<Span> spans;  // row by row, left to right
 };
 
-// Lists the changed cells of every row once, for the passes over them.
+// Lists the changed cells of every row once, as spans, for the passes over them.
 void listChanges(CellPass& p) {
-  p.changed.reserve(p.all ? static_cast<std::size_t>(p.rows) * p.cols : 256);
+  p.spans.reserve(p.all ? static_cast<std::size_t>(p.rows) * 8 : 64);
   p.tails.assign(static_cast<std::size_t>(p.rows), 0);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
@@ -434,44 +518,37 @@ void listChanges(CellPass& p) {
     const Cell* have = p.shown.data() + at;
     // Each pass over the changes looks at this row's closing blanks; they are found once.
     p.tails[r] = blankTail(p.wanted.subspan(at, static_cast<std::size_t>(p.cols)));
-    const auto add = [&](int c) {
-      p.changed.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c)});
+    const auto add = [&](int c0, int c1) {
+      p.spans.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c0),
+                         static_cast<int16_t>(c1), want[c0].attr});
     };
-    int c = 0;
-    if (every) {
-      for (; c < p.cols; ++c) add(c);
-      continue;
-    }
-    // Four cells at a time: most of a changed row is often unchanged.
-    for (; c + 4 <= p.cols; c += 4) {
-      uint64_t a, b;
-      std::memcpy(&a, want + c, sizeof a);
-      std::memcpy(&b, have + c, sizeof b);
-      if (a == b) continue;
-      if constexpr (std::endian::native == std::endian::little) {
-        // Cell k of the four lies in bits 16k to 16k+15.
-        for (uint64_t x = a ^ b; x != 0;) {
-          const int k = std::countr_zero(x) / 16;
-          add(c + k);
-          x &= ~(uint64_t{0xFFFF} << (16 * k));
+    for (int c = 0; c < p.cols;) {
+      if (!every) {
+        // Four cells at a time past the unchanged ones: most of a changed row often is.
+        for (; c + 4 <= p.cols; c += 4) {
+          uint64_t a, b;
+          std::memcpy(&a, want + c, sizeof a);
+          std::memcpy(&b, have + c, sizeof b);
+          if (a != b) break;
         }
-      } else {
-        for (int k = c; k < c + 4; ++k) {
-          if (want[k] != have[k]) add(k);
-        }
+        while (c < p.cols && want[c] == have[c]) ++c;
+        if (c == p.cols) break;
       }
-    }
-    for (; c < p.cols; ++c) {
-      if (want[c] != have[c]) add(c);
+      const uint8_t attr = want[c].attr;
+      int end = c + 1;
+      while (end < p.cols && want[end].attr == attr && (every || want[end] != have[end])) ++end;
+      add(c, end);
+      c = end;
     }
   }
 }
 
-// Writes the given changed cells (row by row, left to right). Returns how many times the
-// attribute changed.
-int writeCells(std::string& out, const CellPass& p, std::span<const At> cells,
+// Writes the given spans (row by row, left to right). Returns how many times the attribute
+// changed.
+int writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
                EncoderState& state) {
   const int cols = p.cols;
+  Sink sink(out);
   int switches = 0;
   int r = -1;
   bool every = false;
@@ -479,98 +556,111 @@ int writeCells(std::string& out, const CellPass& p, std::span<const At> cells,
   int tail = 0;
   int weighed = 0;  // columns before this were weighed for ECH already
   int next = 0;     // columns before this are written
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const At at = cells[i];
-    if (at.row != r) {
-      r = at.row;
+  for (const Span& s : spans) {
+    if (s.row != r) {
+      r = s.row;
       every = p.all || p.blanked[r];
       want = p.wanted.subspan(static_cast<std::size_t>(r) * cols, cols);
       have = p.shown.subspan(static_cast<std::size_t>(r) * cols, cols);
       tail = p.tails[r];
       weighed = next = 0;
     }
-    const int c = at.col;
-    if (c < next) continue;
-    // The common case first: the next cells of a run, in the attribute and set in force, not
-    // blanks that could be erased (blanks of a run already weighed and not worth erasing are
-    // plain); their glyphs are gathered and appended at once.
-    const auto plain = [&](int col) {
-      return want[col].attr == state.attr && col < tail && (want[col].ch != ' ' || col < weighed) &&
-             p.glyphs[want[col].ch].lineDrawing == state.lineDrawing;
-    };
-    if (state.row == r && state.col == c && plain(c)) {
-      char run[4 * 64];
-      std::size_t used = 0;
-      int last = c;
-      for (;;) {
-        const Glyph& g = p.glyphs[want[last].ch];
-        std::memcpy(run + used, g.bytes, sizeof g.bytes);
-        used += g.size;
-        if (i + 1 == cells.size() || cells[i + 1].row != r || cells[i + 1].col != last + 1 ||
-            used + sizeof g.bytes > sizeof run || !plain(last + 1))
-          break;
-        ++i;
-        ++last;
+    for (int c = std::max<int>(s.c0, next); c < s.c1;) {
+      // To the cell, in the span's attribute: a gap rewritten or a move, and SGR.
+      if (state.row != r || state.col != c) {
+        char* q = sink.room();
+        if (state.row == r && state.col >= 0 && state.col < c &&
+            rewriteGap(want, state.col, c, p.glyphs, state)) {
+          // The gap's glyphs are no longer than the move and in the set in force.
+          for (int g = state.col; g < c; ++g) {
+            const Glyph& glyph = p.glyphs[want[g].ch];
+            std::memcpy(q, glyph.bytes, sizeof glyph.bytes);
+            q += glyph.size;
+          }
+          state.col = c;
+        }
+        sink.done(putMove(q, r, c, state));
       }
-      out.append(run, used);
-      state.col = last + 1 < cols ? last + 1 : -1;
+      if (s.attr != state.attr) {
+        char* q = sink.room();
+        char* changed = putColourChange(q, state.attr, s.attr, p.options);
+        sink.done(changed != nullptr ? changed : putAttribute(q, s.attr, p.options));
+        state.attr = s.attr;
+        ++switches;
+      }
+      // The common case: the next cells of the span in the set in force, before the closing
+      // blanks and not blanks worth erasing; their glyphs are put at once. Kept in locals: the
+      // glyphs' bytes are stored through a char pointer, which could alias anything in memory.
+      const Cell* cells = want.data();
+      const Glyph* glyphs = p.glyphs.data();
+      const bool lineDrawing = state.lineDrawing;
+      int weighedTo = weighed;
+      const int limit = std::min<int>(s.c1, tail);
+      char* q = sink.room();
+      const char* full = q + Sink::kRoom - sizeof(Glyph::bytes);
+      int end = c;
+      for (; end < limit; ++end) {
+        const uint8_t ch = cells[end].ch;
+        const Glyph& g = glyphs[ch];
+        if (g.lineDrawing != lineDrawing) break;
+        if (ch == ' ' && end >= weighedTo) {
+          // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
+          int runEnd = 0;
+          if (blanksToErase(want, have, end, every, runEnd) > 0) break;
+          weighedTo = runEnd;
+        }
+        if (q > full) {
+          sink.done(q);
+          q = sink.room();
+          full = q + Sink::kRoom - sizeof(Glyph::bytes);
+        }
+        std::memcpy(q, g.bytes, sizeof g.bytes);
+        q += g.size;
+      }
+      weighed = weighedTo;
+      if (end > c) {
+        sink.done(q);
+        c = end;
+        // With autowrap off the cursor stays on the last column; terminals differ on what the
+        // next write does there, so the position counts as unknown.
+        state.col = end < cols ? end : -1;
+        if (state.col < 0) state.row = -1;
+        continue;
+      }
+      // The cell at c is not plain: the closing blanks, blanks worth erasing, or a glyph in the
+      // other set.
+      if (c >= tail && cols - c >= 4) {
+        sink.done(
+            putText(q, "\x1b[K"));  // EL: erase to the end of the line in the colours in force
+        next = cols;                // the row is done; the cursor stays where it is
+        break;
+      }
+      if (const int n = c < weighed ? 0 : blanksToErase(want, have, c, every, weighed); n > 0) {
+        q = putText(q, "\x1b[");  // ECH: erase n cells in the colours in force; the cursor stays
+        q = putNumber(q, n);
+        *q++ = 'X';
+        sink.done(q);
+        next = c + n;
+        c = next;
+        continue;
+      }
+      sink.done(putGlyph(q, sink, p.glyphs[want[c].ch], p.charset, state));
+      state.col = c + 1 < cols ? c + 1 : -1;
       if (state.col < 0) state.row = -1;
-      continue;
+      ++c;
     }
-    if (state.row == r && state.col >= 0 && state.col < c &&
-        rewriteGap(want, state.col, c, p.glyphs, state)) {
-      for (int g = state.col; g < c; ++g) appendGlyph(out, p.glyphs[want[g].ch], p.charset, state);
-      state.col = c;
-    }
-    appendMove(out, r, c, state);
-    if (want[c].attr != state.attr) {
-      if (!appendColourChange(out, state.attr, want[c].attr, p.options)) {
-        appendAttribute(out, want[c].attr, p.options);
-      }
-      state.attr = want[c].attr;
-      ++switches;
-    }
-    if (c >= tail && cols - c >= 4) {
-      out += "\x1b[K";  // EL: erase to the end of the line in the colours in force
-      next = cols;      // the row is done; the cursor stays where it is
-      continue;
-    }
-    if (const int n = c < weighed ? 0 : blanksToErase(want, have, c, every, weighed); n > 0) {
-      out += "\x1b[";  // ECH: erase n cells in the colours in force; the cursor stays
-      appendNumber(out, n);
-      out.push_back('X');
-      next = c + n;
-      continue;
-    }
-    appendGlyph(out, p.glyphs[want[c].ch], p.charset, state);
-    // With autowrap off the cursor stays on the last column; terminals differ on what the
-    // next write does there, so the position counts as unknown.
-    state.col = c + 1 < cols ? c + 1 : -1;
-    if (state.col < 0) state.row = -1;
   }
   return switches;
 }
 
-// The changed cells grouped by attribute, the one in force first, the others in the order
-// they first come; within a group row by row, left to right.
-std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::size_t>& groupEnds) {
+// The spans grouped by attribute, the one in force first, the others in the order they first
+// come; within a group row by row, left to right.
+std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::size_t>& groupEnds) {
   std::array<std::size_t, 256> count{};
   std::array<int, 256> order{};
   int groups = 0;
-  const auto attrOf = [&](At at) {
-    return p.wanted[static_cast<std::size_t>(at.row) * p.cols + at.col].attr;
-  };
-  // Neighbouring changes mostly share their attribute: they are counted and moved a run at a
-  // time, not a cell at a time.
-  const std::size_t n = p.changed.size();
-  std::vector<uint8_t> attrs(n);
-  for (std::size_t i = 0; i < n; ++i) attrs[i] = attrOf(p.changed[i]);
-  for (std::size_t i = 0; i < n;) {
-    std::size_t end = i + 1;
-    while (end < n && attrs[end] == attrs[i]) ++end;
-    if (count[attrs[i]] == 0) order[groups++] = attrs[i];
-    count[attrs[i]] += end - i;
-    i = end;
+  for (const Span& s : p.spans) {
+    if (count[s.attr]++ == 0) order[groups++] = s.attr;
   }
   const auto first = std::find(order.begin(), order.begin() + groups, inForce);
   if (first != order.begin() + groups) std::rotate(order.begin(), first, first + 1);
@@ -581,16 +671,8 @@ std::vector<At> byAttribute(const CellPass& p, int inForce, std::vector<std::siz
     sum += count[order[g]];
     groupEnds.push_back(sum);
   }
-  std::vector<At> sorted(n);
-  for (std::size_t i = 0; i < n;) {
-    std::size_t end = i + 1;
-    while (end < n && attrs[end] == attrs[i]) ++end;
-    std::copy(p.changed.begin() + static_cast<std::ptrdiff_t>(i),
-              p.changed.begin() + static_cast<std::ptrdiff_t>(end),
-              sorted.begin() + start[attrs[i]]);
-    start[attrs[i]] += end - i;
-    i = end;
-  }
+  std::vector<Span> sorted(p.spans.size());
+  for (const Span& s : p.spans) sorted[start[s.attr]++] = s;
   return sorted;
 }
 
@@ -610,11 +692,13 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
     const Scroll s = findScroll(shown, wanted, rows, cols, unchanged);
     if (s.rowsSaved >= 3) {
       scrolled.assign(shown.begin(), shown.end());
-      out += "\x1b[";  // DECSTBM: the scrolling region; the cursor goes home
-      appendNumber(out, s.top + 1);
-      out.push_back(';');
-      appendNumber(out, s.bottom + 1);
-      out.push_back('r');
+      char buf[kLongestSequence];
+      char* q = putText(buf, "\x1b[");  // DECSTBM: the scrolling region; the cursor goes home
+      q = putNumber(q, s.top + 1);
+      *q++ = ';';
+      q = putNumber(q, s.bottom + 1);
+      *q++ = 'r';
+      out.append(buf, q);
       state.row = state.col = -1;
       const int n = s.shift > 0 ? s.shift : -s.shift;
       appendMove(out, s.shift > 0 ? s.bottom : s.top, 0, state);
@@ -646,18 +730,18 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
                 unchanged, {},     glyphs, charset, options, {}};
   listChanges(pass);
   std::string byRows;
-  byRows.reserve(pass.changed.size() * 2 + 64);
+  byRows.reserve(pass.spans.size() * 16 + 64);
   EncoderState rowState = state;
-  const int switches = writeCells(byRows, pass, pass.changed, rowState);
+  const int switches = writeCells(byRows, pass, pass.spans, rowState);
   if (!all && switches >= 8) {
     std::string byAttr;
     byAttr.reserve(byRows.size() + 64);
     EncoderState attrState = state;
     std::vector<std::size_t> ends;
-    const std::vector<At> sorted = byAttribute(pass, state.attr, ends);
+    const std::vector<Span> sorted = byAttribute(pass, state.attr, ends);
     std::size_t from = 0;
     for (const std::size_t end : ends) {
-      writeCells(byAttr, pass, std::span<const At>(sorted).subspan(from, end - from), attrState);
+      writeCells(byAttr, pass, std::span<const Span>(sorted).subspan(from, end - from), attrState);
       from = end;
     }
     if (byAttr.size() < byRows.size()) {
