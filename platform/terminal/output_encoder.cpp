@@ -31,6 +31,11 @@ char* putNumber(char* p, int n) {
     *p++ = static_cast<char>('0' + n);
     return p;
   }
+  if (n < 100) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    return p;
+  }
   char buf[12];
   int len = 0;
   do {
@@ -355,18 +360,32 @@ char* putColourChange(char* p, int from, uint8_t to, const EncoderOptions& optio
   if (from < 0 || options.mode != ColourMode::kAnsi16 || options.boldForBright) return nullptr;
   if (options.blinkBit && ((from ^ to) & 0x80) != 0) return nullptr;
   if (options.blinkBit && (to & 0x80) != 0) return nullptr;
-  const auto colours = [&](int attr, int& f, int& b) {
-    const bool bit7 = (attr & 0x80) != 0;
-    f = ansiColour(attr & 0x0F);
-    b = ansiColour(((attr >> 4) & 0x07) | (bit7 && !options.blinkBit ? 0x8 : 0));
+  // The SGR code of each DOS colour (a one-to-one map, so DOS colours are compared).
+  static constexpr auto kForeground = [] {
+    std::array<uint8_t, 16> codes{};
+    for (int dos = 0; dos < 16; ++dos) {
+      const int f = ansiColour(dos);
+      codes[dos] = static_cast<uint8_t>(f < 8 ? 30 + f : 90 + f - 8);
+    }
+    return codes;
+  }();
+  static constexpr auto kBackground = [] {
+    std::array<uint8_t, 16> codes{};
+    for (int dos = 0; dos < 16; ++dos) {
+      const int b = ansiColour(dos);
+      codes[dos] = static_cast<uint8_t>(b < 8 ? 40 + b : 100 + b - 8);
+    }
+    return codes;
+  }();
+  const int bright = options.blinkBit ? 0 : 0x08;  // bit 7 brightens the background
+  const auto background = [&](int attr) {
+    return ((attr >> 4) & 0x07) | ((attr & 0x80) != 0 ? bright : 0);
   };
-  int f0 = 0, b0 = 0, f1 = 0, b1 = 0;
-  colours(from, f0, b0);
-  colours(to, f1, b1);
+  const int f0 = from & 0x0F, f1 = to & 0x0F, b0 = background(from), b1 = background(to);
   p = putText(p, "\x1b[");
-  if (f0 != f1) p = putNumber(p, f1 < 8 ? 30 + f1 : 90 + f1 - 8);
+  if (f0 != f1) p = putNumber(p, kForeground[f1]);
   if (f0 != f1 && b0 != b1) *p++ = ';';
-  if (b0 != b1) p = putNumber(p, b1 < 8 ? 40 + b1 : 100 + b1 - 8);
+  if (b0 != b1) p = putNumber(p, kBackground[b1]);
   *p++ = 'm';
   return p;
 }
@@ -676,6 +695,39 @@ std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::s
   return sorted;
 }
 
+// The bytes that moving and changing the attribute take in a pass over the spans in this
+// order, the cursor taken to end each span where the span ends; the glyphs, much the same in
+// either order, are left out. Counts the changes of attribute in switches.
+int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& state,
+                  int& switches) {
+  int bytes = 0;
+  char buf[kLongestSequence];
+  for (const Span& s : spans) {
+    if (state.row != s.row || state.col != s.c0) bytes += moveBytes(s.row, s.c0, state);
+    if (s.attr != state.attr) {
+      const char* changed = putColourChange(buf, state.attr, s.attr, p.options);
+      if (changed == nullptr) changed = putAttribute(buf, s.attr, p.options);
+      bytes += static_cast<int>(changed - buf);
+      state.attr = s.attr;
+      ++switches;
+    }
+    state.row = s.row;
+    state.col = s.c1 < p.cols ? s.c1 : -1;
+    if (state.col < 0) state.row = -1;
+  }
+  return bytes;
+}
+
+// Writes the spans one attribute after the other (see byAttribute).
+void writeByAttribute(std::string& out, const CellPass& p, std::span<const Span> sorted,
+                      const std::vector<std::size_t>& ends, EncoderState& state) {
+  std::size_t from = 0;
+  for (const std::size_t end : ends) {
+    writeCells(out, p, sorted.subspan(from, end - from), state);
+    from = end;
+  }
+}
+
 }  // namespace
 
 void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<const Cell> wanted,
@@ -725,28 +777,54 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   }
   // Row by row, or for a change one attribute after the other when that needs fewer bytes (a
   // table whose rows switch colours several times each). A change with few switches is not
-  // encoded twice: there is little to gain.
+  // encoded twice: there is little to gain. Where the moves and switches alone show the order by
+  // attribute clearly shorter (by an eighth), it is the only one written.
   CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
                 unchanged, {},     glyphs, charset, options, {}};
   listChanges(pass);
+  std::vector<std::size_t> ends;
+  std::vector<Span> sorted;
   std::string byRows;
-  byRows.reserve(pass.spans.size() * 16 + 64);
   EncoderState rowState = state;
-  const int switches = writeCells(byRows, pass, pass.spans, rowState);
-  if (!all && switches >= 8) {
-    std::string byAttr;
-    byAttr.reserve(byRows.size() + 64);
-    EncoderState attrState = state;
-    std::vector<std::size_t> ends;
-    const std::vector<Span> sorted = byAttribute(pass, state.attr, ends);
-    std::size_t from = 0;
-    for (const std::size_t end : ends) {
-      writeCells(byAttr, pass, std::span<const Span>(sorted).subspan(from, end - from), attrState);
-      from = end;
+  bool attrOnly = false;
+  int attrs = 0;  // changes of attribute from span to span, at most 8 counted
+  int last = state.attr;
+  for (std::size_t i = 0; i < pass.spans.size() && attrs < 8; ++i) {
+    attrs += pass.spans[i].attr != last ? 1 : 0;
+    last = pass.spans[i].attr;
+  }
+  if (!all && attrs >= 8) {
+    EncoderState walk = state;
+    int switches = 0;
+    const int rowBytes = overheadBytes(pass, pass.spans, walk, switches);
+    if (switches >= 8) {
+      sorted = byAttribute(pass, state.attr, ends);
+      walk = state;
+      int attrBytes = 0;
+      std::size_t from = 0;
+      for (const std::size_t end : ends) {
+        attrBytes += overheadBytes(pass, std::span<const Span>(sorted).subspan(from, end - from),
+                                   walk, switches);
+        from = end;
+      }
+      attrOnly = rowBytes - attrBytes > rowBytes / 8;
     }
-    if (byAttr.size() < byRows.size()) {
-      byRows.swap(byAttr);
-      rowState = attrState;
+  }
+  if (attrOnly) {
+    writeByAttribute(byRows, pass, sorted, ends, rowState);
+  } else {
+    byRows.reserve(pass.spans.size() * 16 + 64);
+    const int switches = writeCells(byRows, pass, pass.spans, rowState);
+    if (!all && switches >= 8) {
+      std::string byAttr;
+      byAttr.reserve(byRows.size() + 64);
+      EncoderState attrState = state;
+      if (ends.empty()) sorted = byAttribute(pass, state.attr, ends);
+      writeByAttribute(byAttr, pass, sorted, ends, attrState);
+      if (byAttr.size() < byRows.size()) {
+        byRows.swap(byAttr);
+        rowState = attrState;
+      }
     }
   }
   if (out.empty()) {
