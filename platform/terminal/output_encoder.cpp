@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.hpp"
 
@@ -242,6 +247,8 @@ char* putCup(char* p, int row, int col) {
 int moveBytes(int row, int col, const EncoderState& state) {
   if (state.row == row && state.col == col) return 0;
   if (state.row < 0 || state.col < 0) return cupBytes(row, col);
+  // Within the row a step of columns is always shorter than CUP.
+  if (state.row == row) return horizontalPlan(state.col, col).bytes;
   const int relative = verticalPlan(state.row, row).bytes + horizontalPlan(state.col, col).bytes;
   return std::min(relative, cupBytes(row, col));
 }
@@ -426,8 +433,16 @@ struct Scroll {
 
 static_assert(sizeof(Cell) == 2, "rows are compared as bytes");
 bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, int cols) {
-  return std::memcmp(a.data() + static_cast<std::ptrdiff_t>(ra) * cols,
-                     b.data() + static_cast<std::ptrdiff_t>(rb) * cols, sizeof(Cell) * cols) == 0;
+  const Cell* x = a.data() + static_cast<std::ptrdiff_t>(ra) * cols;
+  const Cell* y = b.data() + static_cast<std::ptrdiff_t>(rb) * cols;
+  // Rows of one window mostly begin alike: four cells from the middle tell most of them apart.
+  if (cols >= 8) {
+    uint64_t u, v;
+    std::memcpy(&u, x + cols / 2, sizeof u);
+    std::memcpy(&v, y + cols / 2, sizeof v);
+    if (u != v) return false;
+  }
+  return std::memcmp(x, y, sizeof(Cell) * cols) == 0;
 }
 
 // A fingerprint of each row (the sum and the exclusive or of its 8-byte words, cheap to take),
@@ -525,6 +540,48 @@ struct CellPass {
   std::vector<Span> spans;  // row by row, left to right
 };
 
+// Cells are compared eight at a time where there is SSE2 (a cell is two bytes, the attribute
+// the high byte of each 16-bit lane on a little-endian machine).
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, attr) == 1);
+
+// The first column from c on (cols when none) where want and have differ.
+int firstChange(const Cell* want, const Cell* have, int c, int cols) {
+#if defined(__SSE2__)
+  for (; c + 8 <= cols; c += 8) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + c));
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + c));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, h)));
+    if (same != 0xFFFF) return c + std::countr_zero(~same) / 2;
+  }
+#endif
+  while (c < cols && want[c] == have[c]) ++c;
+  return c;
+}
+
+// Where the span from column c ends: the first column after it whose attribute differs from
+// c's, or (unless every cell counts as changed) whose cell is unchanged.
+int spanEnd(const Cell* want, const Cell* have, int c, int cols, bool every) {
+  const uint8_t attr = want[c].attr;
+  int end = c + 1;
+#if defined(__SSE2__)
+  const __m128i attrs = _mm_set1_epi16(static_cast<int16_t>(attr << 8));
+  const __m128i attrBytes = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+  for (; end + 8 <= cols; end += 8) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + end));
+    // Lanes of the same attribute, and changed ones.
+    __m128i go = _mm_cmpeq_epi16(_mm_and_si128(w, attrBytes), attrs);
+    if (!every) {
+      const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + end));
+      go = _mm_andnot_si128(_mm_cmpeq_epi16(w, h), go);
+    }
+    const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(go));
+    if (lanes != 0xFFFF) return end + std::countr_zero(~lanes) / 2;
+  }
+#endif
+  while (end < cols && want[end].attr == attr && (every || want[end] != have[end])) ++end;
+  return end;
+}
+
 // Lists the changed cells of every row once, as spans, for the passes over them.
 void listChanges(CellPass& p) {
   p.spans.reserve(p.all ? static_cast<std::size_t>(p.rows) * 8 : 64);
@@ -543,19 +600,10 @@ void listChanges(CellPass& p) {
     };
     for (int c = 0; c < p.cols;) {
       if (!every) {
-        // Four cells at a time past the unchanged ones: most of a changed row often is.
-        for (; c + 4 <= p.cols; c += 4) {
-          uint64_t a, b;
-          std::memcpy(&a, want + c, sizeof a);
-          std::memcpy(&b, have + c, sizeof b);
-          if (a != b) break;
-        }
-        while (c < p.cols && want[c] == have[c]) ++c;
+        c = firstChange(want, have, c, p.cols);
         if (c == p.cols) break;
       }
-      const uint8_t attr = want[c].attr;
-      int end = c + 1;
-      while (end < p.cols && want[end].attr == attr && (every || want[end] != have[end])) ++end;
+      const int end = spanEnd(want, have, c, p.cols, every);
       add(c, end);
       c = end;
     }
