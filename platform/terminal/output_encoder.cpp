@@ -171,11 +171,15 @@ Plan horizontalPlan(int from, int to) {
   if (from == to) return {};
   if (to == 0) return {Step::kReturn, 1};
   Plan best{Step::kColumnAbsolute, 3 + digits(to + 1)};  // CHA
+  if (to > from) {
+    // CR and CUF is never shorter than CUF alone (it counts at least as far, one byte more).
+    const int forward = 3 + countBytes(to - from);
+    return forward < best.bytes ? Plan{Step::kForward, forward} : best;
+  }
   const auto consider = [&](Plan p) {
     if (p.bytes < best.bytes) best = p;
   };
-  if (to > from) consider({Step::kForward, 3 + countBytes(to - from)});
-  if (to < from) consider({Step::kBack, from - to});
+  consider({Step::kBack, from - to});
   consider({Step::kReturnForward, 4 + countBytes(to)});
   return best;
 }
