@@ -614,13 +614,11 @@ void listChanges(CellPass& p) {
   }
 }
 
-// Writes the given spans (row by row, left to right). Returns how many times the attribute
-// changed.
-int writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
-               EncoderState& state) {
+// Writes the given spans (row by row, left to right).
+void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
+                EncoderState& state) {
   const int cols = p.cols;
   Sink sink(out);
-  int switches = 0;
   int r = -1;
   bool every = false;
   std::span<const Cell> want, have;
@@ -657,7 +655,6 @@ int writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
         char* changed = putColourChange(q, state.attr, s.attr, p.options);
         sink.done(changed != nullptr ? changed : putAttribute(q, s.attr, p.options));
         state.attr = s.attr;
-        ++switches;
       }
       // The common case: the next cells of the span in the set in force, before the closing
       // blanks and not blanks worth erasing; their glyphs are put at once. Kept in locals: the
@@ -721,7 +718,6 @@ int writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
       ++c;
     }
   }
-  return switches;
 }
 
 // The spans grouped by attribute, the one in force first, the others in the order they first
@@ -749,9 +745,8 @@ std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::s
 
 // The bytes that moving and changing the attribute take in a pass over the spans in this
 // order, the cursor taken to end each span where the span ends; the glyphs, much the same in
-// either order, are left out. Counts the changes of attribute in switches.
-int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& state,
-                  int& switches) {
+// either order, are left out.
+int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& state) {
   int bytes = 0;
   char buf[kLongestSequence];
   for (const Span& s : spans) {
@@ -761,23 +756,12 @@ int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& 
       if (changed == nullptr) changed = putAttribute(buf, s.attr, p.options);
       bytes += static_cast<int>(changed - buf);
       state.attr = s.attr;
-      ++switches;
     }
     state.row = s.row;
     state.col = s.c1 < p.cols ? s.c1 : -1;
     if (state.col < 0) state.row = -1;
   }
   return bytes;
-}
-
-// Writes the spans one attribute after the other (see byAttribute).
-void writeByAttribute(std::string& out, const CellPass& p, std::span<const Span> sorted,
-                      const std::vector<std::size_t>& ends, EncoderState& state) {
-  std::size_t from = 0;
-  for (const std::size_t end : ends) {
-    writeCells(out, p, sorted.subspan(from, end - from), state);
-    from = end;
-  }
 }
 
 }  // namespace
@@ -828,17 +812,12 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
     }
   }
   // Row by row, or for a change one attribute after the other when that needs fewer bytes (a
-  // table whose rows switch colours several times each). A change with few switches is not
-  // encoded twice: there is little to gain. Where the moves and switches alone show the order by
-  // attribute clearly shorter (by an eighth), it is the only one written.
+  // table whose rows switch colours several times each). The two orders are weighed by their
+  // moves and switches alone (the glyphs are much the same in both), and only where the rows
+  // switch attribute eight times or more: with fewer there is little to gain.
   CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
                 unchanged, {},     glyphs, charset, options, {}};
   listChanges(pass);
-  std::vector<std::size_t> ends;
-  std::vector<Span> sorted;
-  std::string byRows;
-  EncoderState rowState = state;
-  bool attrOnly = false;
   int attrs = 0;  // changes of attribute from span to span, at most 8 counted
   int last = state.attr;
   for (std::size_t i = 0; i < pass.spans.size() && attrs < 8; ++i) {
@@ -847,44 +826,29 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   }
   if (!all && attrs >= 8) {
     EncoderState walk = state;
-    int switches = 0;
-    const int rowBytes = overheadBytes(pass, pass.spans, walk, switches);
-    if (switches >= 8) {
-      sorted = byAttribute(pass, state.attr, ends);
-      walk = state;
-      int attrBytes = 0;
-      std::size_t from = 0;
+    const int rowBytes = overheadBytes(pass, pass.spans, walk);
+    std::vector<std::size_t> ends;
+    const std::vector<Span> sorted = byAttribute(pass, state.attr, ends);
+    walk = state;
+    int attrBytes = 0;
+    std::size_t from = 0;
+    for (const std::size_t end : ends) {
+      attrBytes +=
+          overheadBytes(pass, std::span<const Span>(sorted).subspan(from, end - from), walk);
+      from = end;
+    }
+    if (attrBytes < rowBytes) {
+      from = 0;
       for (const std::size_t end : ends) {
-        attrBytes += overheadBytes(pass, std::span<const Span>(sorted).subspan(from, end - from),
-                                   walk, switches);
+        writeCells(out, pass, std::span<const Span>(sorted).subspan(from, end - from), state);
         from = end;
       }
-      attrOnly = rowBytes - attrBytes > rowBytes / 8;
+    } else {
+      writeCells(out, pass, pass.spans, state);
     }
-  }
-  if (attrOnly) {
-    writeByAttribute(byRows, pass, sorted, ends, rowState);
   } else {
-    byRows.reserve(pass.spans.size() * 16 + 64);
-    const int switches = writeCells(byRows, pass, pass.spans, rowState);
-    if (!all && switches >= 8) {
-      std::string byAttr;
-      byAttr.reserve(byRows.size() + 64);
-      EncoderState attrState = state;
-      if (ends.empty()) sorted = byAttribute(pass, state.attr, ends);
-      writeByAttribute(byAttr, pass, sorted, ends, attrState);
-      if (byAttr.size() < byRows.size()) {
-        byRows.swap(byAttr);
-        rowState = attrState;
-      }
-    }
+    writeCells(out, pass, pass.spans, state);
   }
-  if (out.empty()) {
-    out.swap(byRows);
-  } else {
-    out += byRows;
-  }
-  state = rowState;
   if (state.lineDrawing) {
     out += charset.lineDrawingOff;
     state.lineDrawing = false;

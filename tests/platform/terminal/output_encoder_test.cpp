@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -272,6 +273,95 @@ TEST(OutputEncoder, AChangeIsWrittenOneAttributeAfterTheOther) {
   vt.write(out);
   expectShows(vt, after);
   EXPECT_EQ(std::count(out.begin(), out.end(), 'm'), 1) << out;  // one SGR: the table's colour
+}
+
+// Screens changed the ways a program changes them, one after the other, each sent as a change:
+// windows and tables drawn, rows scrolled, columns shifted sideways, highlights moved, rows
+// blanked. libvterm must show every one; the encoder's choices (the order of the writes, the
+// erases, the scrolls, the gaps written again) are all taken somewhere in the run.
+TEST(OutputEncoder, ChangesOfEveryKindShowExactly) {
+  std::mt19937 rng(1);
+  const auto pick = [&](int n) {
+    return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));
+  };
+  const uint8_t attrs[] = {0x07, 0x17, 0x1F, 0x30, 0x4E, 0x70, 0x9E, 0x0B};
+  const auto attr = [&] { return attrs[pick(8)]; };
+  const auto glyph = [&]() -> uint8_t {
+    const int k = pick(10);
+    return k < 3   ? ' '
+           : k < 4 ? static_cast<uint8_t>(0xB3 + pick(40))
+                   : static_cast<uint8_t>('A' + pick(26));
+  };
+  const auto change = [&](Grid& g) {
+    switch (pick(6)) {
+      case 0: {  // a window of text with a frame
+        const int top = pick(kRows - 2), left = pick(kCols - 2);
+        const int bottom = top + 1 + pick(kRows - top - 1),
+                  right = left + 1 + pick(kCols - left - 1);
+        const uint8_t a = attr();
+        for (int r = top; r <= bottom; ++r) {
+          for (int c = left; c <= right; ++c) {
+            const bool edge = r == top || r == bottom || c == left || c == right;
+            g[r * kCols + c] = Cell{edge ? uint8_t{0xC4} : glyph(), a};
+          }
+        }
+        break;
+      }
+      case 1: {  // a table: columns of alternating attributes
+        const int top = pick(kRows), width = 3 + pick(10);
+        for (int r = top; r < std::min(kRows, top + 2 + pick(12)); ++r) {
+          for (int c = 0; c < kCols; ++c) g[r * kCols + c] = Cell{glyph(), attrs[(c / width) % 3]};
+        }
+        break;
+      }
+      case 2: {  // rows scrolled up or down within a region
+        const int top = pick(kRows), bottom = top + pick(kRows - top), shift = 1 + pick(3);
+        const Grid before = g;
+        for (int r = top; r <= bottom; ++r) {
+          const int from = pick(2) != 0 ? r + shift : r - shift;
+          if (from < top || from > bottom) continue;
+          std::copy_n(before.begin() + from * kCols, kCols, g.begin() + r * kCols);
+        }
+        break;
+      }
+      case 3: {  // a region shifted sideways
+        const int top = pick(kRows), left = pick(kCols), right = left + pick(kCols - left);
+        const int shift = 1 + pick(14);
+        const Grid before = g;
+        for (int r = top; r < std::min(kRows, top + 1 + pick(kRows)); ++r) {
+          for (int c = left; c <= right; ++c) {
+            const int from = c + shift;
+            if (from <= right) g[r * kCols + c] = before[r * kCols + from];
+          }
+        }
+        break;
+      }
+      case 4: {  // a highlight moved along a row
+        const int r = pick(kRows), c = pick(kCols - 14);
+        for (int i = 0; i < 14; ++i) g[r * kCols + c + i].attr = attr();
+        break;
+      }
+      default: {  // a row blanked from a column on, to its end or for a stretch
+        const int r = pick(kRows), from = pick(kCols);
+        const int to = pick(2) != 0 ? kCols : std::min(kCols, from + 1 + pick(30));
+        const uint8_t a = attr();
+        for (int c = from; c < to; ++c) g[r * kCols + c] = Cell{' ', a};
+        break;
+      }
+    }
+  };
+  VtermScreen vt;
+  EncoderState state;
+  Grid shown = blankGrid();
+  vt.write(encode(blankGrid(), shown, true, state));
+  for (int frame = 0; frame < 400; ++frame) {
+    Grid wanted = shown;
+    for (int n = 1 + pick(3); n > 0; --n) change(wanted);
+    vt.write(encode(shown, wanted, false, state));
+    expectShows(vt, wanted);
+    if (::testing::Test::HasFatalFailure()) FAIL() << "frame " << frame;
+    shown = wanted;
+  }
 }
 
 TEST(OutputEncoder, TrueColourUsesTheCgaPalette) {
