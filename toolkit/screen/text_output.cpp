@@ -60,12 +60,15 @@ void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
 // Stores text into the buffer at (row, col), at most maxLen cells, blanks after it; base is
 // the attribute the text starts in.
 void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view text, uint8_t base) {
+  if (maxLen <= 0 || col >= w.bufCols) return;
   uint8_t ra = base;
-  int c = col;
-  int left = maxLen;
+  // The cells written, found once: a byte store through the row could otherwise alias the
+  // record and make every cell reload it.
+  Cell* out = &cellAt(w, row, col);
+  Cell* const stop = out + std::min(maxLen, w.bufCols - col);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
-  while (p != end && left > 0 && c < w.bufCols) {
+  while (p != end && out != stop) {
     if (*p == kSetAttr) {
       if (p + 1 == end) break;  // a code without its attribute byte ends the string
       ra = p[1];
@@ -74,14 +77,10 @@ void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view t
       ra = base;
       ++p;
     } else {
-      cellAt(w, row, c++) = Cell{*p++, ra};
-      --left;
+      *out++ = Cell{*p++, ra};
     }
   }
-  while (left > 0 && c < w.bufCols) {
-    cellAt(w, row, c++) = Cell{' ', ra};
-    --left;
-  }
+  std::fill(out, stop, Cell{' ', ra});
 }
 
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
