@@ -9,6 +9,7 @@
 #include "toolkit/screen/windows.hpp"
 #include "toolkit/widgets/menu.hpp"
 #include "toolkit/widgets/menu_internal.hpp"
+#include "toolkit/widgets/menu_navigation.hpp"
 
 namespace tevor::widgets {
 
@@ -131,6 +132,7 @@ int16_t openMenu(MenuId menu, bool activate) {
     const WindowId w = screen::createWindowFromSpec(&m->spec);
     if (w < 0) return w;
     m->window = w;
+    m->gridColumns = static_cast<int16_t>(gridColumnsOf(m->items));
     for (int16_t i = 0; i < m->count; ++i) drawMenuItem(menu, i);
   }
   if (activate) {
