@@ -131,7 +131,14 @@ void drawTitleText(const Image& im, const WindowRecord& w, const Rect& clip, int
   } else if (alignRight) {
     start = w.right - b - n + 1;
   }
-  for (int i = 0; i < n; ++i) putCell(im, clip, r, start + i, static_cast<uint8_t>(text[i]), attr);
+  // The characters inside clip's columns, written in one run.
+  const int first = std::max(start, clip.left);
+  const int last = std::min(start + n - 1, clip.right);
+  Cell* out = im.cells + static_cast<std::ptrdiff_t>(r) * im.cols;
+  for (int c = first; c <= last; ++c) {
+    out[c].ch = static_cast<uint8_t>(text[c - start]);
+    if (attr >= 0) out[c].attr = static_cast<uint8_t>(attr);
+  }
 }
 
 // The whole frame with its titles, as far as it lies inside clip (cells outside the rectangle
@@ -205,21 +212,26 @@ void composeWindow(WindowId id, Rect r) {
     }
     const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF), static_cast<uint8_t>(w.normalAttr)};
     // Row by row: blanks left of the buffer, the buffer's cells in one copy, blanks right of it.
+    // The record's fields are read once: the image's cells could otherwise alias them.
     const int width = in.right - in.left + 1;
     const int firstCol = w.viewCol + (in.left - w.left - b);  // buffer column of in.left
     const int lead = std::clamp(-firstCol, 0, width);
-    const int taken = std::clamp(w.bufCols - std::max(firstCol, 0), 0, width - lead);
+    const int bufRows = w.bufRows;
+    const int bufCols = w.bufCols;
+    const int taken = std::clamp(bufCols - std::max(firstCol, 0), 0, width - lead);
+    const int rowOffset = w.viewRow - w.top - b;  // buffer row of a screen row, less the row
+    const Cell* const cells = w.cells.data();
     const Image im = image();
     for (int row = in.top; row <= in.bottom; ++row) {
-      const int br = w.viewRow + (row - w.top - b);
+      const int br = row + rowOffset;
       Cell* out = im.cells + static_cast<std::ptrdiff_t>(row) * im.cols + in.left;
-      if (br < 0 || br >= w.bufRows) {
+      if (br < 0 || br >= bufRows) {
         std::fill(out, out + width, blank);
         continue;
       }
       std::fill(out, out + lead, blank);
       if (taken > 0) {
-        const auto src = w.cells.begin() + (br * w.bufCols + firstCol + lead);
+        const Cell* src = cells + (br * bufCols + firstCol + lead);
         std::copy(src, src + taken, out + lead);
       }
       std::fill(out + lead + taken, out + width, blank);
