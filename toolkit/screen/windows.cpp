@@ -242,16 +242,41 @@ void composeWindow(WindowId id, Rect r) {
   }
 }
 
-// Composes every shown window from `from` upwards that overlaps r.
+// Whether composing id cuts it to the size of its buffer (see composeWindow).
+bool needsTrim(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  const int b = detail::border(id);
+  return w.right > w.left + w.bufCols + 2 * b - 1 || w.bottom > w.top + w.bufRows + 2 * b - 1;
+}
+
+bool covers(const Rect& outer, const Rect& r) {
+  return outer.top <= r.top && outer.left <= r.left && outer.bottom >= r.bottom &&
+         outer.right >= r.right;
+}
+
+// Composes every shown window from `from` upwards that overlaps r. Each composed window writes
+// every cell of r it covers, so a window that covers all of r hides those beneath it: they are
+// skipped, unless composing one would cut it to size, which has effects beyond r.
 void composeRect(WindowId from, Rect r) {
   r = clipToScreen(r);
   if (r.empty()) return;
   const int start = stackIndex(from);
   if (start < 0) return;
+  int lowest = start;
+  for (int i = g_win.stackCount; i > start; --i) {
+    const WindowId id = g_win.stackOrder[i];
+    if ((g_win.windowTable[id].flags & WF_SHOWN) && covers(detail::outerRect(id), r) &&
+        !needsTrim(id)) {
+      lowest = i;
+      break;
+    }
+  }
   for (int i = start; i <= g_win.stackCount; ++i) {
     const WindowId id = g_win.stackOrder[i];
     const WindowRecord& w = g_win.windowTable[id];
-    if ((w.flags & WF_SHOWN) && overlaps(detail::outerRect(id), r)) composeWindow(id, r);
+    if (!(w.flags & WF_SHOWN) || !overlaps(detail::outerRect(id), r)) continue;
+    if (i < lowest && !needsTrim(id)) continue;
+    composeWindow(id, r);
   }
 }
 
