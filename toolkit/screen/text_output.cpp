@@ -69,15 +69,23 @@ void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view t
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   while (p != end && out != stop) {
+    // A run of characters up to the next attribute code or the end of the room.
+    const std::ptrdiff_t n = std::min(end - p, stop - out);
+    std::ptrdiff_t i = 0;
+    while (i<n&& static_cast<unsigned>(p[i] - kSetAttr)> 1u) {
+      out[i] = Cell{p[i], ra};
+      ++i;
+    }
+    p += i;
+    out += i;
+    if (p == end || out == stop) break;
     if (*p == kSetAttr) {
       if (p + 1 == end) break;  // a code without its attribute byte ends the string
       ra = p[1];
       p += 2;
-    } else if (*p == kBaseAttr) {
-      ra = base;
-      ++p;
     } else {
-      *out++ = Cell{*p++, ra};
+      ra = base;  // kBaseAttr
+      ++p;
     }
   }
   std::fill(out, stop, Cell{' ', ra});

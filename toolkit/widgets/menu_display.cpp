@@ -1,6 +1,7 @@
 // Drawing menu items, making an item current with scrolling, and the life of a menu's window:
 // opening, hiding, leaving, closing and destroying. Handlers are called on copies and the
 // record is looked up again afterwards, since a handler may change or destroy the menu.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ namespace {
 // Line k of an item's text (lines end at '\n'; the byte after a 0x01 is an attribute, even a
 // '\n'), as a piece of the text, or nullopt when the text has fewer lines.
 std::optional<std::string_view> textLine(const char* text, int k) {
+  // Most items have one line: without a line end, the text is line 0 whole.
+  if (std::strchr(text, '\n') == nullptr) {
+    return k == 0 ? std::optional<std::string_view>(text) : std::nullopt;
+  }
   const char* p = text;
   const char* start = text;
   for (int current = 0;; ++p) {
@@ -50,7 +55,7 @@ std::optional<std::string_view> textLine(const char* text, int k) {
 }
 
 int16_t itemColour(const MenuRecord& m, int16_t item) {
-  const int16_t s = itemState(m.id, item);
+  const int16_t s = itemStateOf(m, item);
   switch (s) {
     case IS_CURRENT:
       return m.colours.current;
