@@ -167,8 +167,7 @@ struct Teletype {
   bool lineChanged = false;
 };
 
-void newLine(Teletype& t) {
-  WindowRecord& w = detail::record(t.id);
+void newLine(Teletype& t, WindowRecord& w) {
   w.cursorCol = w.leftMargin;
   if (w.cursorRow >= w.bufRows - 1) {
     scrollWindowLine(t.id, kUp);
@@ -179,17 +178,11 @@ void newLine(Teletype& t) {
   }
 }
 
-void advance(Teletype& t) {
-  WindowRecord& w = detail::record(t.id);
-  if (++w.cursorCol > w.rightMargin) newLine(t);
-}
-
-// Stores c at the cursor and moves on.
-void typeCell(Teletype& t, uint8_t c) {
-  WindowRecord& w = detail::record(t.id);
+// Stores c at the cursor of w, t's window, and moves on.
+void typeCell(Teletype& t, WindowRecord& w, uint8_t c) {
   t.afterLineEnd = false;
   store(cellAt(w, w.cursorRow, w.cursorCol), c, t.ra);
-  advance(t);
+  if (++w.cursorCol > w.rightMargin) newLine(t, w);
 }
 
 // Writes text into the window's buffer from its cursor on, acting on the control codes; a
@@ -209,7 +202,7 @@ void typeText(Teletype& t, const unsigned char* p) {
         t.ra = kKeepAttr;
         break;
       case kFillCell:
-        typeCell(t, static_cast<uint8_t>(w.fillChar & 0xFF));
+        typeCell(t, w, static_cast<uint8_t>(w.fillChar & 0xFF));
         break;
       case kClearRow:
         blankRowFrom(w, w.cursorRow, w.cursorCol, t.ra);
@@ -224,18 +217,18 @@ void typeText(Teletype& t, const unsigned char* p) {
         // Spaces to the next tab stop, fewer where the right margin comes first.
         int n = (w.cursorCol / kTabWidth + 1) * kTabWidth - w.cursorCol;
         while (n > 1 && w.cursorCol + n > w.rightMargin + 1) --n;
-        for (int i = 0; i < n; ++i) typeCell(t, ' ');
+        for (int i = 0; i < n; ++i) typeCell(t, w, ' ');
         break;
       }
       case '\n':
         // A line end right after the wrap at the end of a full line is absorbed.
-        if (t.afterLineEnd || w.cursorCol > w.leftMargin) newLine(t);
+        if (t.afterLineEnd || w.cursorCol > w.leftMargin) newLine(t, w);
         t.afterLineEnd = true;
         break;
       case '\r':
         break;
       default:
-        typeCell(t, *p);
+        typeCell(t, w, *p);
         break;
     }
   }
