@@ -52,8 +52,10 @@ void store(Cell& cell, uint8_t ch, int attr) {
 }
 
 void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
-  for (int c = col; c < w.bufCols; ++c)
-    store(cellAt(w, row, c), static_cast<uint8_t>(w.fillChar & 0xFF), attr);
+  const auto fill = static_cast<uint8_t>(w.fillChar & 0xFF);
+  Cell* const first = w.cells.data() + static_cast<std::ptrdiff_t>(row) * w.bufCols;
+  Cell* const end = first + w.bufCols;
+  for (Cell* c = first + col; c < end; ++c) store(*c, fill, attr);
 }
 }  // namespace
 

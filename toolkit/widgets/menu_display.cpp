@@ -113,7 +113,8 @@ int16_t setCurrentItem(MenuId menu, int16_t item) {
     m = menuRecord(menu);
     if (m == nullptr) return 0;
   }
-  drawMenuItem(menu, old);
+  // The same item twice (on opening) is drawn once: the second drawing would repeat the first.
+  if (old != item) drawMenuItem(menu, old);
   drawMenuItem(menu, item);
   if (w >= 0) {
     screen::setWindowCursor(w, bottom, right);
