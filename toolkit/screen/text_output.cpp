@@ -55,7 +55,11 @@ void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
   const auto fill = static_cast<uint8_t>(w.fillChar & 0xFF);
   Cell* const first = w.cells.data() + static_cast<std::ptrdiff_t>(row) * w.bufCols;
   Cell* const end = first + w.bufCols;
-  for (Cell* c = first + col; c < end; ++c) store(*c, fill, attr);
+  if (attr == kKeepAttr) {
+    for (Cell* c = first + col; c < end; ++c) c->ch = fill;
+  } else {
+    std::fill(first + col, end, Cell{fill, static_cast<uint8_t>(attr)});
+  }
 }
 }  // namespace
 
