@@ -78,7 +78,7 @@ void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view t
     // A run of characters up to the next attribute code or the end of the room.
     const std::ptrdiff_t n = std::min(end - p, stop - out);
     std::ptrdiff_t i = 0;
-    while (i<n&& static_cast<unsigned>(p[i] - kSetAttr)> 1u) {
+    while (i < n && p[i] != kSetAttr && p[i] != kBaseAttr) {
       out[i] = Cell{p[i], ra};
       ++i;
     }
