@@ -123,6 +123,8 @@ widgets::MenuId runView(int c, const std::vector<const char*>& names) {
     put(row, static_cast<int16_t>(25 - std::string_view(value).size()), value);
     put(row, 27, catalogueText(cls.paramUnits[i]));
   }
+  // A sheet that drawPage wrote off the screen is shown now, once, with all its texts.
+  if (!screen::isWindowShown(app.dataSheetWindow)) screen::activateWindow(app.dataSheetWindow);
 
   widgets::menuDefaults().hotPos = -1;
   const widgets::MenuId list =
@@ -169,12 +171,16 @@ struct Page {
 
 // The page up to its values: frame, title, type number, the base name line where the mode asks
 // for it, the type explanation, the labels and the sheet texts. Returns true when the sheet is
-// that of a new base element (the base name was left empty).
-bool drawPage(const Page& p) {
+// that of a new base element (the base name was left empty). With showLater, a sheet not on
+// the screen stays off it while its texts are written, for runView to show at once; nothing
+// waits for a key before then.
+bool drawPage(const Page& p, bool showLater) {
   AppState& app = appState();
   BrowseState& bs = browseState();
   screen::clearWindow(app.dataSheetWindow, screen::ATTR_NORMAL);
-  screen::activateWindow(app.dataSheetWindow);
+  if (!showLater || screen::isWindowShown(app.dataSheetWindow)) {
+    screen::activateWindow(app.dataSheetWindow);
+  }
   screen::setWindowTitle(app.dataSheetWindow, catalogueText(app.catalogue.className(p.c)));
   screen::setBottomText(app.dataSheetWindow, nullptr);
   put(1, 1, "Tipusszám :"_cp.c_str());
@@ -228,7 +234,7 @@ void destroyList(widgets::MenuId list) {
 // Browsing and "Meglévö törlése": the view, until it is left; a deletion is then asked to be
 // saved. While browsing, the key of the search for similar parts runs it and shows the page again.
 bool viewPage(const Page& p) {
-  drawPage(p);
+  drawPage(p, true);
   const std::vector<const char*> names = parameterNames(p.c);
   const widgets::MenuId list = runView(p.c, names);
   setListBottomText(p.menu, p.row);
@@ -244,7 +250,7 @@ bool viewPage(const Page& p) {
 // "Adatok módositása": an element's editing form; an equivalent type's base name, then the view
 // (or the form, when the name was left empty). An equivalent type answered N is asked again.
 bool modifyPage(const Page& p) {
-  const bool newBaseElement = drawPage(p);
+  const bool newBaseElement = drawPage(p, false);
   widgets::MenuId list = -1;
   const std::vector<const char*> names = parameterNames(p.c);
   if (newBaseElement || !p.entry.isEquivalent) {
@@ -261,7 +267,7 @@ bool modifyPage(const Page& p) {
 // "Uj adat bevitele": the base name, then the editing form of a new base element or the view
 // of the base element the new equivalent type gets.
 bool newElementPage(const Page& p) {
-  const bool newBaseElement = drawPage(p);
+  const bool newBaseElement = drawPage(p, false);
   widgets::MenuId list = -1;
   const std::vector<const char*> names = parameterNames(p.c);
   if (newBaseElement) {

@@ -2,8 +2,10 @@
 #include "app/browse/element_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/browse/browse_state.hpp"
 #include "app/state/app_state.hpp"
@@ -34,15 +36,36 @@ void addListEntry(int row, int index, bool isEquivalent) {
   list.order[row] = &entry;
 }
 
+namespace {
+
+// The first eight bytes of a name, read up to its end and padded with zeros, as a big-endian
+// number: two names compare in this form as their first eight bytes compare under strcmp.
+uint64_t namePrefix(const char* name) {
+  uint64_t key = 0;
+  int i = 0;
+  for (; i < 8 && name[i] != '\0'; ++i) key = key << 8 | static_cast<unsigned char>(name[i]);
+  return i == 0 ? 0 : key << (8 * (8 - i));
+}
+
+}  // namespace
+
 void sortElementList(int count) {
   ElementList& list = browseState().elementList;
   count = std::clamp(count, 0, kElementListCapacity);
-  // Names are compared as byte strings, as compareNames does; strcmp gives the same order on
-  // terminated names without measuring each one at every comparison.
-  std::stable_sort(list.order.begin(), list.order.begin() + count,
-                   [](const ElementListEntry* a, const ElementListEntry* b) {
-                     return std::strcmp(a->name, b->name) < 0;
-                   });
+  // Names are compared as byte strings, as compareNames does, with strcmp on terminated names.
+  // Each name's first eight bytes are read once into a number, which decides most comparisons;
+  // equal numbers leave it to strcmp. The order is strcmp's, so the stable sort's result is too.
+  struct Keyed {
+    uint64_t prefix;
+    ElementListEntry* entry;
+  };
+  std::vector<Keyed> keyed(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) keyed[i] = Keyed{namePrefix(list.order[i]->name), list.order[i]};
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return std::strcmp(a.entry->name, b.entry->name) < 0;
+  });
+  for (int i = 0; i < count; ++i) list.order[i] = keyed[i].entry;
   for (int i = 0; i < count; ++i) list.names[i] = list.order[i]->name;
   list.names[count] = nullptr;
   list.count = static_cast<int16_t>(count);

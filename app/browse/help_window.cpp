@@ -46,17 +46,20 @@ void helpScrollHandler(platform::KeyCode key) {
 void parameterListOpen(int16_t) {
   AppState& app = appState();
   const int c = currentClass();
-  screen::activateWindow(app.helpWindow);
+  // Title and text first: a window off the screen takes them without drawing, and the
+  // activation draws the whole window once.
   screen::setWindowTitle(app.helpWindow, catalogueText(app.catalogue.className(c)));
   screen::setWindowText(app.helpWindow,
                         catalogueText(app.catalogue.classHelp(c).value_or(std::string_view())));
+  screen::activateWindow(app.helpWindow);
   screen::addHotkey(keys::kF8, helpScrollHandler);
 }
 
 void parameterListClose(int16_t) {
   AppState& app = appState();
-  screen::clearWindow(app.helpWindow, screen::ATTR_NORMAL);
+  // Hidden first, so that the clearing draws nothing.
   screen::hideWindow(app.helpWindow);
+  screen::clearWindow(app.helpWindow, screen::ATTR_NORMAL);
   screen::removeHotkey(keys::kF8);
 }
 

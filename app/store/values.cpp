@@ -9,6 +9,9 @@
 namespace tevor::store {
 
 std::string formatScaledValue(int32_t v, int8_t k) {
+  // Up to six places the scaled double lies so near v's exact decimal value that the six-place
+  // rounding shows that value's digits: they are written from the integer.
+  if (k <= 6) return formatExactValue(v, k);
   double x = static_cast<double>(v);
   for (int i = 0; i < k; ++i) x *= 0.1;
   // Six places, as printf's %f writes them (to_chars with a precision is specified so), at a

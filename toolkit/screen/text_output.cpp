@@ -52,36 +52,49 @@ void store(Cell& cell, uint8_t ch, int attr) {
 }
 
 void blankRowFrom(WindowRecord& w, int row, int col, int attr) {
-  for (int c = col; c < w.bufCols; ++c)
-    store(cellAt(w, row, c), static_cast<uint8_t>(w.fillChar & 0xFF), attr);
+  const auto fill = static_cast<uint8_t>(w.fillChar & 0xFF);
+  Cell* const first = w.cells.data() + static_cast<std::ptrdiff_t>(row) * w.bufCols;
+  Cell* const end = first + w.bufCols;
+  if (attr == kKeepAttr) {
+    for (Cell* c = first + col; c < end; ++c) c->ch = fill;
+  } else {
+    std::fill(first + col, end, Cell{fill, static_cast<uint8_t>(attr)});
+  }
 }
 }  // namespace
 
 // Stores text into the buffer at (row, col), at most maxLen cells, blanks after it; base is
 // the attribute the text starts in.
 void storeText(WindowRecord& w, int row, int col, int maxLen, std::string_view text, uint8_t base) {
+  if (maxLen <= 0 || col >= w.bufCols) return;
   uint8_t ra = base;
-  int c = col;
-  int left = maxLen;
+  // The cells written, found once: a byte store through the row could otherwise alias the
+  // record and make every cell reload it.
+  Cell* out = &cellAt(w, row, col);
+  Cell* const stop = out + std::min(maxLen, w.bufCols - col);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
-  while (p != end && left > 0 && c < w.bufCols) {
+  while (p != end && out != stop) {
+    // A run of characters up to the next attribute code or the end of the room.
+    const std::ptrdiff_t n = std::min(end - p, stop - out);
+    std::ptrdiff_t i = 0;
+    while (i < n && p[i] != kSetAttr && p[i] != kBaseAttr) {
+      out[i] = Cell{p[i], ra};
+      ++i;
+    }
+    p += i;
+    out += i;
+    if (p == end || out == stop) break;
     if (*p == kSetAttr) {
       if (p + 1 == end) break;  // a code without its attribute byte ends the string
       ra = p[1];
       p += 2;
-    } else if (*p == kBaseAttr) {
-      ra = base;
-      ++p;
     } else {
-      cellAt(w, row, c++) = Cell{*p++, ra};
-      --left;
+      ra = base;  // kBaseAttr
+      ++p;
     }
   }
-  while (left > 0 && c < w.bufCols) {
-    cellAt(w, row, c++) = Cell{' ', ra};
-    --left;
-  }
+  std::fill(out, stop, Cell{' ', ra});
 }
 
 int16_t writeText(WindowId id, int16_t row, int16_t col, int16_t maxLen, const char* text,
@@ -160,8 +173,7 @@ struct Teletype {
   bool lineChanged = false;
 };
 
-void newLine(Teletype& t) {
-  WindowRecord& w = detail::record(t.id);
+void newLine(Teletype& t, WindowRecord& w) {
   w.cursorCol = w.leftMargin;
   if (w.cursorRow >= w.bufRows - 1) {
     scrollWindowLine(t.id, kUp);
@@ -172,17 +184,11 @@ void newLine(Teletype& t) {
   }
 }
 
-void advance(Teletype& t) {
-  WindowRecord& w = detail::record(t.id);
-  if (++w.cursorCol > w.rightMargin) newLine(t);
-}
-
-// Stores c at the cursor and moves on.
-void typeCell(Teletype& t, uint8_t c) {
-  WindowRecord& w = detail::record(t.id);
+// Stores c at the cursor of w, t's window, and moves on.
+void typeCell(Teletype& t, WindowRecord& w, uint8_t c) {
   t.afterLineEnd = false;
   store(cellAt(w, w.cursorRow, w.cursorCol), c, t.ra);
-  advance(t);
+  if (++w.cursorCol > w.rightMargin) newLine(t, w);
 }
 
 // Writes text into the window's buffer from its cursor on, acting on the control codes; a
@@ -202,7 +208,7 @@ void typeText(Teletype& t, const unsigned char* p) {
         t.ra = kKeepAttr;
         break;
       case kFillCell:
-        typeCell(t, static_cast<uint8_t>(w.fillChar & 0xFF));
+        typeCell(t, w, static_cast<uint8_t>(w.fillChar & 0xFF));
         break;
       case kClearRow:
         blankRowFrom(w, w.cursorRow, w.cursorCol, t.ra);
@@ -217,18 +223,18 @@ void typeText(Teletype& t, const unsigned char* p) {
         // Spaces to the next tab stop, fewer where the right margin comes first.
         int n = (w.cursorCol / kTabWidth + 1) * kTabWidth - w.cursorCol;
         while (n > 1 && w.cursorCol + n > w.rightMargin + 1) --n;
-        for (int i = 0; i < n; ++i) typeCell(t, ' ');
+        for (int i = 0; i < n; ++i) typeCell(t, w, ' ');
         break;
       }
       case '\n':
         // A line end right after the wrap at the end of a full line is absorbed.
-        if (t.afterLineEnd || w.cursorCol > w.leftMargin) newLine(t);
+        if (t.afterLineEnd || w.cursorCol > w.leftMargin) newLine(t, w);
         t.afterLineEnd = true;
         break;
       case '\r':
         break;
       default:
-        typeCell(t, *p);
+        typeCell(t, w, *p);
         break;
     }
   }

@@ -131,7 +131,14 @@ void drawTitleText(const Image& im, const WindowRecord& w, const Rect& clip, int
   } else if (alignRight) {
     start = w.right - b - n + 1;
   }
-  for (int i = 0; i < n; ++i) putCell(im, clip, r, start + i, static_cast<uint8_t>(text[i]), attr);
+  // The characters inside clip's columns, written in one run.
+  const int first = std::max(start, clip.left);
+  const int last = std::min(start + n - 1, clip.right);
+  Cell* out = im.cells + static_cast<std::ptrdiff_t>(r) * im.cols;
+  for (int c = first; c <= last; ++c) {
+    out[c].ch = static_cast<uint8_t>(text[c - start]);
+    if (attr >= 0) out[c].attr = static_cast<uint8_t>(attr);
+  }
 }
 
 // The whole frame with its titles, as far as it lies inside clip (cells outside the rectangle
@@ -205,21 +212,26 @@ void composeWindow(WindowId id, Rect r) {
     }
     const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF), static_cast<uint8_t>(w.normalAttr)};
     // Row by row: blanks left of the buffer, the buffer's cells in one copy, blanks right of it.
+    // The record's fields are read once: the image's cells could otherwise alias them.
     const int width = in.right - in.left + 1;
     const int firstCol = w.viewCol + (in.left - w.left - b);  // buffer column of in.left
     const int lead = std::clamp(-firstCol, 0, width);
-    const int taken = std::clamp(w.bufCols - std::max(firstCol, 0), 0, width - lead);
+    const int bufRows = w.bufRows;
+    const int bufCols = w.bufCols;
+    const int taken = std::clamp(bufCols - std::max(firstCol, 0), 0, width - lead);
+    const int rowOffset = w.viewRow - w.top - b;  // buffer row of a screen row, less the row
+    const Cell* const cells = w.cells.data();
     const Image im = image();
     for (int row = in.top; row <= in.bottom; ++row) {
-      const int br = w.viewRow + (row - w.top - b);
+      const int br = row + rowOffset;
       Cell* out = im.cells + static_cast<std::ptrdiff_t>(row) * im.cols + in.left;
-      if (br < 0 || br >= w.bufRows) {
+      if (br < 0 || br >= bufRows) {
         std::fill(out, out + width, blank);
         continue;
       }
       std::fill(out, out + lead, blank);
       if (taken > 0) {
-        const auto src = w.cells.begin() + (br * w.bufCols + firstCol + lead);
+        const Cell* src = cells + (br * bufCols + firstCol + lead);
         std::copy(src, src + taken, out + lead);
       }
       std::fill(out + lead + taken, out + width, blank);
@@ -230,16 +242,41 @@ void composeWindow(WindowId id, Rect r) {
   }
 }
 
-// Composes every shown window from `from` upwards that overlaps r.
+// Whether composing id cuts it to the size of its buffer (see composeWindow).
+bool needsTrim(WindowId id) {
+  const WindowRecord& w = g_win.windowTable[id];
+  const int b = detail::border(id);
+  return w.right > w.left + w.bufCols + 2 * b - 1 || w.bottom > w.top + w.bufRows + 2 * b - 1;
+}
+
+bool covers(const Rect& outer, const Rect& r) {
+  return outer.top <= r.top && outer.left <= r.left && outer.bottom >= r.bottom &&
+         outer.right >= r.right;
+}
+
+// Composes every shown window from `from` upwards that overlaps r. Each composed window writes
+// every cell of r it covers, so a window that covers all of r hides those beneath it: they are
+// skipped, unless composing one would cut it to size, which has effects beyond r.
 void composeRect(WindowId from, Rect r) {
   r = clipToScreen(r);
   if (r.empty()) return;
   const int start = stackIndex(from);
   if (start < 0) return;
+  int lowest = start;
+  for (int i = g_win.stackCount; i > start; --i) {
+    const WindowId id = g_win.stackOrder[i];
+    if ((g_win.windowTable[id].flags & WF_SHOWN) && covers(detail::outerRect(id), r) &&
+        !needsTrim(id)) {
+      lowest = i;
+      break;
+    }
+  }
   for (int i = start; i <= g_win.stackCount; ++i) {
     const WindowId id = g_win.stackOrder[i];
     const WindowRecord& w = g_win.windowTable[id];
-    if ((w.flags & WF_SHOWN) && overlaps(detail::outerRect(id), r)) composeWindow(id, r);
+    if (!(w.flags & WF_SHOWN) || !overlaps(detail::outerRect(id), r)) continue;
+    if (i < lowest && !needsTrim(id)) continue;
+    composeWindow(id, r);
   }
 }
 

@@ -50,6 +50,9 @@ struct MenuRecord {
   ItemHandler onLeaveItem;
   SelectHandler onSelect;
   std::vector<MenuItem> items;
+  // The items' row-by-row layout (gridColumnsOf), read when the menu's window is made, so that
+  // the cursor keys search near the current item; 0 before, or for items that lie otherwise.
+  int16_t gridColumns = 0;
   bool clickSelects = false;      // a single click selects (a menu bar), not only a double click
   bool clickOutsideEnds = false;  // a click outside the window ends the loop (a pull-down)
 };

@@ -1,6 +1,7 @@
 // Drawing menu items, making an item current with scrolling, and the life of a menu's window:
 // opening, hiding, leaving, closing and destroying. Handlers are called on copies and the
 // record is looked up again afterwards, since a handler may change or destroy the menu.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "toolkit/screen/windows.hpp"
 #include "toolkit/widgets/menu.hpp"
 #include "toolkit/widgets/menu_internal.hpp"
+#include "toolkit/widgets/menu_navigation.hpp"
 
 namespace tevor::widgets {
 
@@ -31,6 +33,10 @@ namespace {
 // Line k of an item's text (lines end at '\n'; the byte after a 0x01 is an attribute, even a
 // '\n'), as a piece of the text, or nullopt when the text has fewer lines.
 std::optional<std::string_view> textLine(const char* text, int k) {
+  // Most items have one line: without a line end, the text is line 0 whole.
+  if (std::strchr(text, '\n') == nullptr) {
+    return k == 0 ? std::optional<std::string_view>(text) : std::nullopt;
+  }
   const char* p = text;
   const char* start = text;
   for (int current = 0;; ++p) {
@@ -49,7 +55,7 @@ std::optional<std::string_view> textLine(const char* text, int k) {
 }
 
 int16_t itemColour(const MenuRecord& m, int16_t item) {
-  const int16_t s = itemState(m.id, item);
+  const int16_t s = itemStateOf(m, item);
   switch (s) {
     case IS_CURRENT:
       return m.colours.current;
@@ -107,7 +113,8 @@ int16_t setCurrentItem(MenuId menu, int16_t item) {
     m = menuRecord(menu);
     if (m == nullptr) return 0;
   }
-  drawMenuItem(menu, old);
+  // The same item twice (on opening) is drawn once: the second drawing would repeat the first.
+  if (old != item) drawMenuItem(menu, old);
   drawMenuItem(menu, item);
   if (w >= 0) {
     screen::setWindowCursor(w, bottom, right);
@@ -131,6 +138,7 @@ int16_t openMenu(MenuId menu, bool activate) {
     const WindowId w = screen::createWindowFromSpec(&m->spec);
     if (w < 0) return w;
     m->window = w;
+    m->gridColumns = static_cast<int16_t>(gridColumnsOf(m->items));
     for (int16_t i = 0; i < m->count; ++i) drawMenuItem(menu, i);
   }
   if (activate) {

@@ -26,7 +26,7 @@ int16_t callSelect(MenuId menu, KeyCode key) {
 
 // Buffer rows and columns of the menu, and the rows its window shows.
 MenuGrid gridOf(const MenuRecord& m) {
-  MenuGrid g{m.spec.minRows, m.spec.minCols, 0};
+  MenuGrid g{m.spec.minRows, m.spec.minCols, 0, m.gridColumns};
   int16_t rows = 0;
   int16_t cols = 0;
   if (m.window >= 0 && screen::getInnerSize(m.window, rows, cols) >= 0) {

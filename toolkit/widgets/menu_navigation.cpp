@@ -2,6 +2,7 @@
 // a long pick list has more rows times columns than a 16-bit word holds.
 #include "toolkit/widgets/menu_navigation.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -23,6 +24,20 @@ int16_t findLetterAmong(std::span<const MenuItem> items, int current, uint16_t k
       return static_cast<int16_t>(index);
   }
   return ME_NOLETTER;
+}
+
+int gridColumnsOf(std::span<const MenuItem> items) {
+  const int n = static_cast<int>(items.size());
+  int columns = 0;
+  while (columns < n && items[columns].row == 0) ++columns;
+  if (columns == 0 || items[0].column < 0) return 0;
+  for (int q = 1; q < columns; ++q) {
+    if (items[q].column <= items[q - 1].column) return 0;
+  }
+  for (int j = columns; j < n; ++j) {
+    if (items[j].row != j / columns || items[j].column != items[j % columns].column) return 0;
+  }
+  return columns;
 }
 
 namespace {
@@ -93,6 +108,147 @@ int16_t nearestItem(std::span<const MenuItem> items, int current, bool wrap, con
   return static_cast<int16_t>(best);
 }
 
+// The same search over items that lie row by row (gridColumnsOf), visiting them in groups of
+// rising distance: every distance in a group is below every distance in a later one, so the
+// first group that holds a candidate holds the nearest. By rows of the grid, the distances of
+// one row lie within a stretch of W (|dc| < W); in row order and column order (Left, Right,
+// Home, End, and Up and Down with wrapping) each item has a distance of its own, rising with
+// its place after (or before) the current item in that order.
+template <uint16_t Key>
+class GridSearch {
+ public:
+  GridSearch(std::span<const MenuItem> items, int current, bool wrap, const MenuGrid& grid)
+      : items_(items),
+        wrap_(wrap),
+        grid_(grid),
+        n_(static_cast<int>(items.size())),
+        columns_(grid.rowLength),
+        rows_((n_ + columns_ - 1) / columns_),
+        current_(current),
+        r0_(items[current].row),
+        c0_(items[current].column) {}
+
+  int16_t run() {
+    namespace k = platform::keys;
+    const int q0 = current_ % columns_;
+    const int row0 = current_ / columns_;
+    if constexpr (Key == k::kHome) {
+      inOrder(0, n_ - 1, 1);
+    } else if constexpr (Key == k::kEnd) {
+      inOrder(n_ - 1, 0, -1);
+    } else if constexpr (Key == k::kRight) {
+      if (!inOrder(current_ + 1, n_ - 1, 1) && wrap_) inOrder(0, current_, 1);
+    } else if constexpr (Key == k::kLeft) {
+      if (!inOrder(current_ - 1, 0, -1) && wrap_) inOrder(n_ - 1, current_, -1);
+    } else if constexpr (Key == k::kDown) {
+      if (!wrap_) {
+        byRows(row0 + 1, rows_ - 1, 1);
+      } else {
+        // Column order onwards from the current item, round to it.
+        bool found = inColumn(q0, row0 + 1, rowsIn(q0) - 1, 1);
+        for (int step = 1; !found && step < columns_; ++step) {
+          const int q = (q0 + step) % columns_;
+          found = inColumn(q, 0, rowsIn(q) - 1, 1);
+        }
+        if (!found) inColumn(q0, 0, row0, 1);
+      }
+    } else if constexpr (Key == k::kUp) {
+      if (!wrap_) {
+        byRows(row0 - 1, 0, -1);
+      } else {
+        // Column order backwards from the current item, round to it.
+        bool found = inColumn(q0, row0 - 1, 0, -1);
+        for (int step = 1; !found && step < columns_; ++step) {
+          const int q = (q0 - step + columns_) % columns_;
+          found = inColumn(q, rowsIn(q) - 1, 0, -1);
+        }
+        if (!found) inColumn(q0, rowsIn(q0) - 1, row0, -1);
+      }
+    } else if constexpr (Key == k::kPgUp) {
+      // Rows at or above V - 1 rows up, nearest first; then the rows below that, from the top.
+      const int64_t target = r0_ - (grid_.visibleRows - 1);
+      if (!byRows(std::min<int64_t>(target, rows_ - 1), 0, -1)) {
+        byRows(std::max<int64_t>(target + 1, 0), rows_ - 1, 1);
+      }
+    } else if constexpr (Key == k::kPgDn) {
+      // Rows at or below V - 1 rows down, nearest first; then the rows above, from the bottom.
+      const int64_t target = r0_ + (grid_.visibleRows - 1);
+      if (!byRows(std::max<int64_t>(target, 0), rows_ - 1, 1)) {
+        byRows(std::min<int64_t>(target - 1, rows_ - 1), 0, -1);
+      }
+    }
+    return static_cast<int16_t>(best_);
+  }
+
+ private:
+  // Weighs item i by the rule; true when it is a candidate and the nearest so far.
+  bool consider(int i) {
+    const MenuItem& item = items_[i];
+    const int64_t d =
+        *distance(Key, wrap_, item.row, item.column, r0_ - item.row, c0_ - item.column, grid_);
+    if (d < 0 || !item.choosable()) return false;
+    if (best_ >= 0 && (d > bestDistance_ || (d == bestDistance_ && i > best_))) return false;
+    best_ = i;
+    bestDistance_ = d;
+    return true;
+  }
+
+  // Items from..to in index order (step 1 or -1; none when to lies behind from), each a
+  // group; stops at the first candidate.
+  bool inOrder(int from, int to, int step) {
+    for (int i = from; (to - i) * step >= 0; i += step) {
+      if (consider(i)) return true;
+    }
+    return false;
+  }
+
+  // Rows from..to (step 1 or -1), each a group.
+  bool byRows(int64_t from, int64_t to, int step) {
+    for (int64_t r = from; (to - r) * step >= 0; r += step) {
+      if (r < 0 || r >= rows_) continue;
+      const int first = static_cast<int>(r) * columns_;
+      const int last = std::min(n_, first + columns_) - 1;
+      bool found = false;
+      for (int i = first; i <= last; ++i) found = consider(i) || found;
+      if (found) return true;
+    }
+    return false;
+  }
+
+  // Rows from..to (step 1 or -1) of grid column q, each item a group.
+  bool inColumn(int q, int from, int to, int step) {
+    for (int r = from; (to - r) * step >= 0; r += step) {
+      if (r >= 0 && r < rowsIn(q) && consider(r * columns_ + q)) return true;
+    }
+    return false;
+  }
+
+  int rowsIn(int q) const { return (n_ - q + columns_ - 1) / columns_; }
+
+  std::span<const MenuItem> items_;
+  bool wrap_;
+  const MenuGrid& grid_;
+  int n_, columns_, rows_, current_;
+  int64_t r0_, c0_;
+  int best_ = -1;
+  int64_t bestDistance_ = 0;
+};
+
+// Whether the grid's row-by-row layout still describes items inside the grid: the distances
+// are ordered as GridSearch visits them only for rows below R and columns below W.
+bool onGrid(std::span<const MenuItem> items, const MenuGrid& g) {
+  const int n = static_cast<int>(items.size());
+  const int c = g.rowLength;
+  return c > 0 && c <= n && (n + c - 1) / c <= g.rows && items[c - 1].column < g.cols &&
+         items[0].column >= 0;
+}
+
+template <uint16_t Key>
+int16_t nearest(std::span<const MenuItem> items, int current, bool wrap, const MenuGrid& grid) {
+  if (onGrid(items, grid)) return GridSearch<Key>(items, current, wrap, grid).run();
+  return nearestItem<Key>(items, current, wrap, grid);
+}
+
 }  // namespace
 
 int16_t findDirectionAmong(std::span<const MenuItem> items, int current, uint16_t key,
@@ -102,21 +258,21 @@ int16_t findDirectionAmong(std::span<const MenuItem> items, int current, uint16_
   namespace k = platform::keys;
   switch (key) {
     case k::kHome:
-      return nearestItem<k::kHome>(items, current, wrap, grid);
+      return nearest<k::kHome>(items, current, wrap, grid);
     case k::kEnd:
-      return nearestItem<k::kEnd>(items, current, wrap, grid);
+      return nearest<k::kEnd>(items, current, wrap, grid);
     case k::kLeft:
-      return nearestItem<k::kLeft>(items, current, wrap, grid);
+      return nearest<k::kLeft>(items, current, wrap, grid);
     case k::kRight:
-      return nearestItem<k::kRight>(items, current, wrap, grid);
+      return nearest<k::kRight>(items, current, wrap, grid);
     case k::kUp:
-      return nearestItem<k::kUp>(items, current, wrap, grid);
+      return nearest<k::kUp>(items, current, wrap, grid);
     case k::kDown:
-      return nearestItem<k::kDown>(items, current, wrap, grid);
+      return nearest<k::kDown>(items, current, wrap, grid);
     case k::kPgUp:
-      return nearestItem<k::kPgUp>(items, current, wrap, grid);
+      return nearest<k::kPgUp>(items, current, wrap, grid);
     case k::kPgDn:
-      return nearestItem<k::kPgDn>(items, current, wrap, grid);
+      return nearest<k::kPgDn>(items, current, wrap, grid);
     default:
       return -1;  // not a movement key: distance() has no rule for it
   }

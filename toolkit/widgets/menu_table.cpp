@@ -7,6 +7,7 @@
 #include "toolkit/screen/message_box.hpp"
 #include "toolkit/screen/windows.hpp"
 #include "toolkit/widgets/menu.hpp"
+#include "toolkit/widgets/menu_internal.hpp"
 
 namespace tevor::widgets {
 
@@ -306,9 +307,7 @@ int16_t itemState(MenuId menu, int16_t item) {
   const MenuRecord* m = menuRecord(menu);
   if (m == nullptr) return ME_BADMENU;
   if (item < 0 || item >= m->count) return ME_BADITEM;
-  const MenuItem& it = m->items[item];
-  return static_cast<int16_t>((item == m->current ? IS_CURRENT : 0) | (it.marked ? IS_MARKED : 0) |
-                              (it.disabled ? IS_DISABLED : 0));
+  return itemStateOf(*m, item);
 }
 
 }  // namespace tevor::widgets

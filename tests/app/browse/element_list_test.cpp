@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,36 @@ TEST_F(ElementListTest, GathersElementsAndEquivalentsOfTheClassSortedByBytes) {
             (std::vector<std::string>{"BC107", "BC547", "BC557", "KC507", "bc108"}));
   EXPECT_EQ(browseState().elementList.names[n], nullptr);
   EXPECT_EQ(browseState().elementList.count, n);
+}
+
+// Byte order as strcmp gives it, equal names in their gathered order: names that share their
+// first eight bytes or more, names that begin others, bytes above 0x7F, and random names.
+TEST_F(ElementListTest, SortGivesTheStableByteOrder) {
+  std::vector<std::string> names = {
+      "BC547BP-long", "BC547BP-lon", "BC547BP", "BC547B",       "",  "BC547BP-long",
+      "\xE1rt",       "BC547BQ",     "bc",      "BC547BP-lonh", "A", "BC547BP"};
+  std::mt19937 random(5);
+  for (int i = 0; i < 300; ++i) {
+    std::string name;
+    const int length = static_cast<int>(random() % 12);
+    for (int j = 0; j < length; ++j) name += "AB\x80\xFF"[random() % 4];
+    names.push_back(name);
+  }
+  ElementList& list = browseState().elementList;
+  const int n = static_cast<int>(names.size());
+  for (int i = 0; i < n; ++i) {
+    list.rows[i] = ElementListEntry{names[i].c_str(), static_cast<int16_t>(i), 0};
+    list.order[i] = &list.rows[i];
+  }
+  std::vector<const ElementListEntry*> expected(list.order.begin(), list.order.begin() + n);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto* a, const auto* b) { return std::strcmp(a->name, b->name) < 0; });
+  sortElementList(n);
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(list.order[i], expected[i]) << "row " << i << ": " << expected[i]->name;
+    EXPECT_EQ(list.names[i], expected[i]->name);
+  }
+  EXPECT_EQ(list.names[n], nullptr);
 }
 
 TEST_F(ElementListTest, EquivalentRowPointsAtItsBaseElement) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "app/store/catalogue_file.hpp"
 #include "platform/cp437.hpp"
 #include "tests/app/store/catalogue_fixture.hpp"
@@ -34,6 +39,33 @@ TEST(FormatScaledValue, Table) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(formatScaledValue(c.v, c.k), c.text) << c.v << " with " << int(c.k) << " places";
+  }
+}
+
+// The rule itself, as printf's %f would show it, against the extremes and random values of
+// every number of places.
+TEST(FormatScaledValue, FollowsTheSixPlaceRoundingOfTheScaledValue) {
+  const auto byTheRule = [](int32_t v, int8_t k) {
+    double x = static_cast<double>(v);
+    for (int i = 0; i < k; ++i) x *= 0.1;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", x);
+    std::string text(buf);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+  };
+  std::vector<int32_t> values = {
+      0,        1,       -1,       5,         -5,        999,           1000000,
+      -1000000, 1999995, -1999995, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int32_t>(random()));
+  for (int k = -2; k <= 9; ++k) {
+    for (const int32_t v : values) {
+      const auto places = static_cast<int8_t>(k);
+      ASSERT_EQ(formatScaledValue(v, places), byTheRule(v, places))
+          << v << " with " << k << " places";
+    }
   }
 }
 

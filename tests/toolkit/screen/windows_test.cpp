@@ -312,6 +312,36 @@ TEST_F(WindowsTest, HidingAMiddleWindowRecomposesBeneathTheTopOne) {
   EXPECT_EQ(windowTables().currentWindow, c);
 }
 
+// A window that covers all of a rectangle being composed hides what lies beneath it there; one
+// that covers only part of it does not.
+TEST_F(WindowsTest, HidingRecomposesWhatEachCellShowsBeneath) {
+  fillDesktop('.');
+  const WindowId a = createWindow(plain(0, 0, 2, 4));
+  for (int16_t r = 0; r < 3; ++r) writeText(a, r, 0, 5, "aaaaa", ATTR_NORMAL);
+  const WindowId inside = createWindow(plain(1, 1, 1, 2));
+  writeText(inside, 0, 0, 2, "ii", ATTR_NORMAL);
+  const WindowId across = createWindow(plain(1, 3, 3, 4));  // beyond a's bottom only
+  for (int16_t r = 0; r < 3; ++r) writeText(across, r, 0, 2, "xx", ATTR_NORMAL);
+  EXPECT_EQ(picture(0, 0, 3, 7),
+            "aaaaa...\n"
+            "aiixx...\n"
+            "aaaxx...\n"
+            "...xx...");
+  EXPECT_EQ(hideWindow(across), 0);
+  EXPECT_EQ(picture(0, 0, 3, 7),
+            "aaaaa...\n"
+            "aiiaa...\n"
+            "aaaaa...\n"
+            "........");
+  EXPECT_EQ(hideWindow(inside), 0);
+  EXPECT_EQ(picture(0, 0, 3, 7),
+            "aaaaa...\n"
+            "aaaaa...\n"
+            "aaaaa...\n"
+            "........");
+  EXPECT_EQ(imagePicture(0, 0, 3, 7), picture(0, 0, 3, 7));
+}
+
 TEST_F(WindowsTest, PreviousWindowWithAFrameInOneStateIsCopiedWhole) {
   WindowSpec s = framed(0, 0, 3, 5);
   s.frameInactive = nullptr;  // framed only while current
