@@ -89,9 +89,12 @@ std::string parameterList(const store::Catalogue& cat, const std::vector<std::si
   std::string list;
   for (std::size_t c : classes) {
     const store::ClassRecord& cls = cat.classTable[c];
-    list += "\n  " + utf8(cat.className(c)) + ":";
+    list += "\n  ";
+    list += utf8(cat.className(c));
+    list += ":";
     for (std::size_t i = 0; i < std::min<std::size_t>(cls.taken(), store::kMaxParams); ++i) {
-      list += (i == 0 ? " " : ", ") + utf8(cls.paramNames[i]);
+      list += i == 0 ? " " : ", ";
+      list += utf8(cls.paramNames[i]);
     }
   }
   return list;
