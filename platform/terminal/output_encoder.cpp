@@ -698,9 +698,10 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
       // The cell at c is not plain: the closing blanks, blanks worth erasing, or a glyph in the
       // other set.
       if (c >= tail && cols - c >= 4) {
-        sink.done(
-            putText(q, "\x1b[K"));  // EL: erase to the end of the line in the colours in force
-        next = cols;                // the row is done; the cursor stays where it is
+        // EL: erase to the end of the line in the colours in force; the row is done, the
+        // cursor stays where it is.
+        sink.done(putText(q, "\x1b[K"));
+        next = cols;
         break;
       }
       if (const int n = c < weighed ? 0 : blanksToErase(want, have, c, every, weighed); n > 0) {
