@@ -586,6 +586,23 @@ int spanEnd(const Cell* want, const Cell* have, int c, int cols, bool every) {
   return end;
 }
 
+// Whether the unchanged cells want[from, to), after a changed one, are sure to be written again
+// by rewriteGap whatever the order of the writes: three bytes of glyphs at most (no move is
+// shorter), no blanks (those are weighed for erasing), in the attribute of the cells around them
+// and in the character set of the cell before.
+bool rewrittenGap(const Cell* want, int from, int to, const GlyphTable& glyphs) {
+  const uint8_t attr = want[from - 1].attr;
+  const bool lineDrawing = glyphs[want[from - 1].ch].lineDrawing;
+  int bytes = 0;
+  for (int c = from; c < to; ++c) {
+    const Glyph& g = glyphs[want[c].ch];
+    bytes += g.size;
+    if (bytes > 3 || want[c].ch == ' ' || want[c].attr != attr || g.lineDrawing != lineDrawing)
+      return false;
+  }
+  return true;
+}
+
 // Lists the changed cells of every row once, as spans, for the passes over them.
 void listChanges(CellPass& p) {
   p.spans.reserve(p.all ? static_cast<std::size_t>(p.rows) * 8 : 64);
@@ -607,7 +624,16 @@ void listChanges(CellPass& p) {
         c = firstChange(want, have, c, p.cols);
         if (c == p.cols) break;
       }
-      const int end = spanEnd(want, have, c, p.cols, every);
+      int end = spanEnd(want, have, c, p.cols, every);
+      // A short gap of unchanged cells within the span's attribute is written again, not
+      // moved over (see rewriteGap): the span takes it in, and the cells after it.
+      while (!every && end < p.cols) {
+        const int resume = firstChange(want, have, end, p.cols);
+        if (resume == p.cols || want[resume].attr != want[c].attr ||
+            !rewrittenGap(want, end, resume, p.glyphs))
+          break;
+        end = spanEnd(want, have, resume, p.cols, false);
+      }
       add(c, end);
       c = end;
     }
