@@ -23,6 +23,13 @@ constexpr int ansiColour(int dos) {
   return (dos & 0x8) | ((dos & 1) << 2) | (dos & 2) | ((dos >> 2) & 1);
 }
 
+// The 16-colour SGR code of DOS colour dos: base (30 foreground, 40 background) plus the ANSI
+// colour, the bright ones from base + 60 (90-97, 100-107).
+constexpr int sgrColour(int base, int dos) {
+  const int a = ansiColour(dos);
+  return a < 8 ? base + a : base + 60 + a - 8;
+}
+
 // The CGA palette in DOS order (brown is AA5500, not dark yellow).
 constexpr uint32_t kCgaPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -88,9 +95,9 @@ char* putAttribute(char* p, uint8_t attr, const EncoderOptions& options) {
         break;
       }
       *p++ = ';';
-      p = putNumber(p, f < 8 ? 30 + f : 90 + f - 8);
+      p = putNumber(p, sgrColour(30, fg));
       *p++ = ';';
-      p = putNumber(p, b < 8 ? 40 + b : 100 + b - 8);
+      p = putNumber(p, sgrColour(40, bg));
       break;
     }
     case ColourMode::kTrueColour:
@@ -364,39 +371,23 @@ bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& g
 }
 
 // With 16 colours and nothing but colours in force, a change of attribute needs only the colour
-// that changes: SGR 3x/9x or 4x/10x alone, half the bytes of a complete attribute. Not where the
-// complete form is needed (unknown state, bold, blink or another colour mode):
-// Returns nullptr when it puts nothing.
+// that changes: SGR 3x/9x or 4x/10x alone, half the bytes of a complete attribute. Where the
+// complete form is needed (unknown state, bold, blink or another colour mode) it puts nothing
+// and returns nullptr.
 char* putColourChange(char* p, int from, uint8_t to, const EncoderOptions& options) {
   if (from < 0 || options.mode != ColourMode::kAnsi16 || options.boldForBright) return nullptr;
   if (options.blinkBit && ((from ^ to) & 0x80) != 0) return nullptr;
   if (options.blinkBit && (to & 0x80) != 0) return nullptr;
-  // The SGR code of each DOS colour (a one-to-one map, so DOS colours are compared).
-  static constexpr auto kForeground = [] {
-    std::array<uint8_t, 16> codes{};
-    for (int dos = 0; dos < 16; ++dos) {
-      const int f = ansiColour(dos);
-      codes[dos] = static_cast<uint8_t>(f < 8 ? 30 + f : 90 + f - 8);
-    }
-    return codes;
-  }();
-  static constexpr auto kBackground = [] {
-    std::array<uint8_t, 16> codes{};
-    for (int dos = 0; dos < 16; ++dos) {
-      const int b = ansiColour(dos);
-      codes[dos] = static_cast<uint8_t>(b < 8 ? 40 + b : 100 + b - 8);
-    }
-    return codes;
-  }();
+  // DOS colours are compared: the map to SGR codes is one to one.
   const int bright = options.blinkBit ? 0 : 0x08;  // bit 7 brightens the background
   const auto background = [&](int attr) {
     return ((attr >> 4) & 0x07) | ((attr & 0x80) != 0 ? bright : 0);
   };
   const int f0 = from & 0x0F, f1 = to & 0x0F, b0 = background(from), b1 = background(to);
   p = putText(p, "\x1b[");
-  if (f0 != f1) p = putNumber(p, kForeground[f1]);
+  if (f0 != f1) p = putNumber(p, sgrColour(30, f1));
   if (f0 != f1 && b0 != b1) *p++ = ';';
-  if (b0 != b1) p = putNumber(p, kBackground[b1]);
+  if (b0 != b1) p = putNumber(p, sgrColour(40, b1));
   *p++ = 'm';
   return p;
 }
