@@ -103,7 +103,8 @@ struct ScriptedRun {
 // With encode, every frame also goes through the output encoder into a buffer, as the
 // terminal backend sends it: the cost per key is then logic, drawing and encoding.
 ScriptedRun runScript(harness::ProgramHarness& program, const std::vector<uint16_t>& keys,
-                      bool keepFrames, double* cpuSecondsOfKeys = nullptr, bool encode = false) {
+                      bool keepFrames, double* cpuSecondsOfKeys = nullptr, bool encode = false,
+                      std::vector<double>* secondsPerKey = nullptr) {
   ScriptedRun out;
   harness::FeedingScreen screen(kRows, kCols, true);
   std::size_t next = 0;
@@ -111,6 +112,7 @@ ScriptedRun runScript(harness::ProgramHarness& program, const std::vector<uint16
   Frame shown(kRows * kCols);
   platform::terminal::EncoderState encoder;
   std::string bytes;
+  timespec mark{};
   const auto feed = [&](platform::HeadlessScreen& s) {
     if (encode) {
       const std::span<const Cell> image(&s.cell(0, 0), kRows * kCols);
@@ -120,6 +122,15 @@ ScriptedRun runScript(harness::ProgramHarness& program, const std::vector<uint16
       benchmark::DoNotOptimize(bytes.data());
     }
     if (next == 0) clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &first);
+    if (secondsPerKey != nullptr) {
+      // The time since the last key was pushed: its logic, drawing and (with encode) encoding.
+      timespec now{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+      if (next > 0)
+        secondsPerKey->push_back(static_cast<double>(now.tv_sec - mark.tv_sec) +
+                                 static_cast<double>(now.tv_nsec - mark.tv_nsec) * 1e-9);
+      mark = now;
+    }
     if (keepFrames) {
       Frame f(kRows * kCols);
       for (int r = 0; r < kRows; ++r) {
@@ -656,7 +667,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 // Environment: TEVOR_BENCH_STARTS (start-up rounds, 101), TEVOR_BENCH_IDLE_S (seconds at rest,
 // 5), TEVOR_BENCH_BEFORE (another tevor binary measured beside this one on the pty),
-// TEVOR_BENCH_FRAME_COST (print the encoder's time for each frame and stop),
+// TEVOR_BENCH_FRAME_COST (print the encoder's time for each frame and stop), TEVOR_BENCH_KEY_COST
+// (print each key's time, without and with encoding, and stop),
 // TEVOR_BENCH_KEYS_ONLY (stop after the keystroke cost, as when profiling it).
 int main(int argc, char** argv) {
   g_binDir = fs::canonical("/proc/self/exe").parent_path();
@@ -718,6 +730,28 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(frames),
         static_cast<unsigned long long>(fnv(0xcbf29ce484222325ULL, stream.data(), stream.size())),
         stream.size());
+  }
+  if (std::getenv("TEVOR_BENCH_KEY_COST") != nullptr) {
+    // Each key's time (the median of 31 runs), without and with encoding, by the key; the clock
+    // is read through a system call, about a microsecond a key.
+    std::vector<std::vector<double>> times[2];
+    for (int encode = 0; encode < 2; ++encode) {
+      times[encode].resize(g_keys.size());
+      for (int run = 0; run < 31; ++run) {
+        std::vector<double> t;
+        runScript(program, g_keys, false, nullptr, encode != 0, &t);
+        for (std::size_t i = 0; i < t.size() && i < g_keys.size(); ++i)
+          times[encode][i].push_back(t[i]);
+      }
+    }
+    double sum[2] = {0, 0};
+    for (std::size_t i = 0; i < g_keys.size(); ++i) {
+      const double a = quantiles(times[0][i]).median * 1e6, b = quantiles(times[1][i]).median * 1e6;
+      sum[0] += a, sum[1] += b;
+      std::printf("key %3zu %5u: %7.2f us, %7.2f us encoded\n", i, g_keys[i], a, b);
+    }
+    std::printf("sum %.1f us, %.1f us encoded\n", sum[0], sum[1]);
+    return 0;
   }
   if (std::getenv("TEVOR_BENCH_FRAME_COST") != nullptr) {
     // The encoder's time for each frame of the scripted run (the best of 200), by the key that
