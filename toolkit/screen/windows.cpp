@@ -210,6 +210,9 @@ void composeWindow(WindowId id, Rect r) {
         in.right -= touchRight;
       }
     }
+  }
+  // Inside the frame; nothing where a window cut to its buffer has less room than its frame.
+  if (!in.empty()) {
     const Cell blank{static_cast<uint8_t>(w.fillChar & 0xFF), static_cast<uint8_t>(w.normalAttr)};
     // Row by row: blanks left of the buffer, the buffer's cells in one copy, blanks right of it.
     // The record's fields are read once: the image's cells could otherwise alias them.

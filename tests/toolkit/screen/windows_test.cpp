@@ -255,6 +255,22 @@ TEST_F(WindowsTest, FrameOnlyWhileInactiveIsCutToItsBufferWhenCurrent) {
   EXPECT_EQ(imagePicture(0, 0, 4, 6), picture(0, 0, 4, 6));
 }
 
+// Cut to its buffer of one column while current, the window is then too narrow for its frame
+// when another becomes current: the frame is drawn, the buffer has no room left.
+TEST_F(WindowsTest, WindowCutToOneColumnShowsOnlyItsFrameWhenInactiveAgain) {
+  fillDesktop('.');
+  WindowSpec s = framed(0, 0, 5, 2, 0);
+  s.frameActive = nullptr;
+  const WindowId narrow = createWindow(s);
+  putText(narrow, "abc", ATTR_NORMAL);
+  EXPECT_EQ(showWindow(narrow), 0);
+  EXPECT_EQ(picture(0, 0, 4, 1), "a.\nb.\nc.\n .\n..");
+  const WindowId other = createWindow(framed(10, 10, 12, 20));
+  ASSERT_GT(other, 0);
+  // One column holds the frame's left and right sides; the right ones are drawn last.
+  EXPECT_EQ(picture(0, 0, 4, 1), "┐.\n│.\n│.\n┘.\n..");
+}
+
 // A window framed only while current: when it stops being current the border goes, and the
 // view that fitted the framed inner area never reads outside the buffer.
 TEST_F(WindowsTest, FrameOnlyWhileCurrentShowsItsBufferWhenInactive) {
