@@ -46,6 +46,9 @@ namespace {
 void startToolkit() {
   if (screen::startKeyboard(10, 16, 10) == 0) quitProgram(1);
   if (screen::startWindows(3, 16, 5) == 0) quitProgram(2);
+  // Window changes are composed at the key wait: a data sheet stepped to the next element hides
+  // and shows several windows for one key.
+  screen::setDeferredComposition(true);
   if (widgets::initMenuTable(kMenuTableSize) == 0) quitProgram(3);
   if (widgets::initFormTable(1) == 0) quitProgram(4);
 }

@@ -125,7 +125,7 @@ void stopWindows(int16_t screenMode) {
     drawWindowOnly(0);
     placeCursor(0, 0);
   }
-  if (platform::Display* d = platform::console().display) d->sync();
+  syncDisplay();
   freeWindows();
 }
 

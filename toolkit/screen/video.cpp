@@ -80,6 +80,7 @@ void detectVideo() {
 
 void writeCellsDirect(int row, int col, const Cell* cells, int count) {
   if (count <= 0 || row < 0 || row >= rows()) return;
+  composeDeferred();  // written over what the windows show, as without deferring
   // The display takes cells in the layout of a whole screen and reads only the run sent, so
   // the run is placed into a scratch image of that layout.
   static std::vector<Cell> scratch;
@@ -97,6 +98,7 @@ void writeCellBios(int row, int col, uint8_t character, uint8_t attribute) {
 }
 
 void readCellsDirect(int row, int col, Cell* dest, int count) {
+  composeDeferred();
   platform::Display* d = display();
   for (int i = 0; i < count; ++i) dest[i] = Cell{' ', 7};
   if (!d || row < 0 || row >= d->rows() || col < 0 || col >= d->cols() || count <= 0) return;
@@ -157,14 +159,20 @@ void beep() {
   if (platform::Display* d = display()) d->beep();
 }
 
-int16_t biosKeyReady() {
+// Every key wait shows the screen as it stands: what window changes left to compose first.
+void syncDisplay() {
+  composeDeferred();
   if (platform::Display* d = display()) d->sync();
+}
+
+int16_t biosKeyReady() {
+  syncDisplay();
   platform::Keyboard* k = keyboard();
   return (k && k->keyReady()) ? 1 : 0;
 }
 
 KeyCode biosReadKey() {
-  if (platform::Display* d = display()) d->sync();
+  syncDisplay();
   platform::Keyboard* k = keyboard();
   return k ? k->readKey() : 27;
 }
@@ -175,6 +183,7 @@ uint16_t biosKeyStatus() {
 }
 
 void waitForKeyboard(int timeoutMs) {
+  composeDeferred();  // the keyboard's wait syncs the display itself
   if (platform::Keyboard* k = keyboard()) k->waitForKey(timeoutMs);
 }
 

@@ -66,6 +66,9 @@ void placeCursor(int row, int col);
 void setCursorShape(int shape);
 void beep();
 
+// Composes what window changes left (see composeDeferred) and syncs the display; every key
+// wait below does it first.
+void syncDisplay();
 // 1 if a key is waiting (it stays waiting), else 0.
 int16_t biosKeyReady();
 // Waits for and removes one key.

@@ -4,6 +4,7 @@
 #include "toolkit/screen/windows.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -304,6 +305,40 @@ void flush(const Rect& r) {
   flushRect(r.top, r.left, r.bottom, r.right);
 }
 
+// Marks r for composeDeferred: per row, the columns from the first to the last marked.
+void markChanged(Rect r) {
+  r = clipToScreen(r);
+  if (r.empty()) return;
+  const auto rows = static_cast<std::size_t>(screenRows());
+  if (g_win.markedFirst.size() != rows) {
+    g_win.markedFirst.assign(rows, INT16_MAX);
+    g_win.markedLast.assign(rows, -1);
+  }
+  for (int row = r.top; row <= r.bottom; ++row) {
+    int16_t& first = g_win.markedFirst[static_cast<std::size_t>(row)];
+    int16_t& last = g_win.markedLast[static_cast<std::size_t>(row)];
+    first = static_cast<int16_t>(std::min<int>(first, r.left));
+    last = static_cast<int16_t>(std::max<int>(last, r.right));
+  }
+  g_win.marked = true;
+}
+
+// Whether a change of the stack may be left to composeDeferred. Not where composing a window
+// would cut it to size (see composeWindow), which must happen when it did before; nor unless
+// the desktop is shown at the bottom: composing from the bottom then writes every cell, what
+// lay there before does not show through. shownToo counts as shown, for a window about to be
+// shown.
+bool deferrable(WindowId shownToo) {
+  if (!g_win.deferComposition || g_win.stackCount < 1 || g_win.stackOrder[1] != 0 ||
+      !(g_win.windowTable[0].flags & WF_SHOWN))
+    return false;
+  for (int i = 1; i <= g_win.stackCount; ++i) {
+    const WindowId id = g_win.stackOrder[i];
+    if ((id == shownToo || (g_win.windowTable[id].flags & WF_SHOWN)) && needsTrim(id)) return false;
+  }
+  return true;
+}
+
 // Placement at creation; returns the rectangle to use.
 Rect place(const Rect& wanted, uint16_t flags) {
   const VideoState& v = video();
@@ -581,6 +616,17 @@ int16_t activateWindow(WindowId id) {
   g_win.currentWindow = id;
   const bool hadPrevious = p != id && detail::checkId(p) == 0 && detail::isShown(p);
   WindowRecord& w = g_win.windowTable[id];
+  if (deferrable(id)) {
+    // p changed its frame (and with a frame in one state only, where its buffer lies); id is
+    // on top.
+    w.flags |= WF_SHOWN;
+    detail::applyViewRule(id);
+    if (hadPrevious) markChanged(detail::outerRect(p));
+    markChanged(detail::outerRect(id));
+    updateCursor();
+    return 0;
+  }
+  composeDeferred();
   if (hadPrevious && id != 0) {
     // id is on top: composing p's rectangle from p upwards draws id where the two meet, so
     // only the rest of id's rectangle is composed after it.
@@ -611,8 +657,13 @@ int16_t raiseWindow(WindowId id) {
   if (const int16_t e = detail::checkId(id)) return e;
   if (!detail::isShown(id)) return WE_NOT_SHOWN;
   raise(id);
-  composeRect(id, detail::outerRect(id));
-  flush(detail::outerRect(id));
+  if (deferrable(-1)) {
+    markChanged(detail::outerRect(id));
+  } else {
+    composeDeferred();
+    composeRect(id, detail::outerRect(id));
+    flush(detail::outerRect(id));
+  }
   updateCursor();
   return 0;
 }
@@ -629,12 +680,21 @@ int16_t hideWindow(WindowId id) {
   if (const int16_t e = detail::checkId(id)) return e;
   if (!detail::isShown(id)) return WE_NOT_SHOWN;
   g_win.windowTable[id].flags &= static_cast<uint16_t>(~WF_SHOWN);
-  if (id == g_win.currentWindow) {
+  const bool wasCurrent = id == g_win.currentWindow;
+  if (wasCurrent) {
     g_win.currentWindow = topmostShown();
     if (g_win.currentWindow > 0) raise(g_win.currentWindow);
     if (g_win.currentWindow >= 0) detail::applyViewRule(g_win.currentWindow);
   }
   const Rect hidden = detail::outerRect(id);
+  if (deferrable(-1)) {
+    // The window that became current changed its frame, place and perhaps its view.
+    markChanged(hidden);
+    if (wasCurrent && g_win.currentWindow >= 0) markChanged(detail::outerRect(g_win.currentWindow));
+    updateCursor();
+    return 0;
+  }
+  composeDeferred();
   composeRect(0, hidden);
   if (const WindowId c = g_win.currentWindow; c >= 0) {
     // The hidden rectangle was composed from the bottom with c current already; where c lies
@@ -654,6 +714,8 @@ int16_t hideWindow(WindowId id) {
 
 int16_t markWindowShown(WindowId id) {
   if (const int16_t e = detail::checkId(id)) return e;
+  // The window's look changes without a composition: what is marked is composed as it was.
+  composeDeferred();
   if (detail::isShown(id)) return WE_SHOWN;
   g_win.windowTable[id].flags |= WF_SHOWN;
   return 0;
@@ -661,6 +723,8 @@ int16_t markWindowShown(WindowId id) {
 
 int16_t markWindowHidden(WindowId id) {
   if (const int16_t e = detail::checkId(id)) return e;
+  // The window's look changes without a composition: what is marked is composed as it was.
+  composeDeferred();
   if (!detail::isShown(id)) return WE_NOT_SHOWN;
   g_win.windowTable[id].flags &= static_cast<uint16_t>(~WF_SHOWN);
   return 0;
@@ -760,10 +824,41 @@ int16_t redrawWindow(WindowId id) {
 
 int16_t drawWindowOnly(WindowId id) {
   if (const int16_t e = detail::checkId(id)) return e;
+  composeDeferred();  // drawn over what is composed, as without deferring
   const Rect r = detail::outerRect(id);
   composeWindow(id, r);
   flush(r);
   return 0;
+}
+
+void setDeferredComposition(bool on) {
+  if (!on) composeDeferred();
+  g_win.deferComposition = on;
+}
+
+void composeDeferred() {
+  if (!g_win.marked) return;
+  g_win.marked = false;
+  // Rows marked alike are composed as one rectangle.
+  const int rows = static_cast<int>(g_win.markedFirst.size());
+  for (int top = 0; top < rows;) {
+    const int16_t first = g_win.markedFirst[static_cast<std::size_t>(top)];
+    const int16_t last = g_win.markedLast[static_cast<std::size_t>(top)];
+    int bottom = top;
+    while (bottom + 1 < rows && g_win.markedFirst[static_cast<std::size_t>(bottom + 1)] == first &&
+           g_win.markedLast[static_cast<std::size_t>(bottom + 1)] == last)
+      ++bottom;
+    if (first <= last) {
+      const Rect r{top, first, bottom, last};
+      composeRect(0, r);
+      flush(r);
+    }
+    for (int row = top; row <= bottom; ++row) {
+      g_win.markedFirst[static_cast<std::size_t>(row)] = INT16_MAX;
+      g_win.markedLast[static_cast<std::size_t>(row)] = -1;
+    }
+    top = bottom + 1;
+  }
 }
 
 void updateCursor() {

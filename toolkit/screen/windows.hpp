@@ -100,6 +100,11 @@ struct WindowTables {
   std::vector<WindowId> stackOrder;       // used from index 1, bottom to top
   int16_t stackCount = 0;
   WindowId currentWindow = -1;
+  // With deferComposition, activating, hiding and raising windows mark the screen cells they
+  // change instead of composing them at once; composeDeferred() composes the marked cells.
+  bool deferComposition = false;
+  bool marked = false;
+  std::vector<int16_t> markedFirst, markedLast;  // per screen row; first > last: none
 };
 
 WindowTables& windowTables();
@@ -139,5 +144,14 @@ int16_t setBottomText(WindowId id, const char* text);
 int16_t redrawWindow(WindowId id);    // this window upwards, over its rectangle
 int16_t drawWindowOnly(WindowId id);  // this window alone, ignoring those above it
 void updateCursor();
+
+// Composition of window changes put off until the display is synced (every key wait), so that
+// a key that hides and shows several windows composes each changed cell once and the terminal
+// sees only the end result, as it does today. Text written into a shown window is composed at
+// once either way.
+void setDeferredComposition(bool on);
+// Composes what deferred changes marked, from the bottom of the stack, and copies it to the
+// display. Every sync of the display runs it first.
+void composeDeferred();
 
 }  // namespace tevor::screen
