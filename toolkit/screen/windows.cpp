@@ -332,9 +332,12 @@ bool deferrable(WindowId shownToo) {
   if (!g_win.deferComposition || g_win.stackCount < 1 || g_win.stackOrder[1] != 0 ||
       !(g_win.windowTable[0].flags & WF_SHOWN))
     return false;
+  // Only a window with a frame in one state only can come to need cutting.
   for (int i = 1; i <= g_win.stackCount; ++i) {
     const WindowId id = g_win.stackOrder[i];
-    if ((id == shownToo || (g_win.windowTable[id].flags & WF_SHOWN)) && needsTrim(id)) return false;
+    if ((id == shownToo || (g_win.windowTable[id].flags & WF_SHOWN)) &&
+        hasFrameInOneStateOnly(id) && needsTrim(id))
+      return false;
   }
   return true;
 }
