@@ -27,6 +27,7 @@
 #include "tests/soak/frame_compare.hpp"
 #include "tests/soak/seed_runner.hpp"
 #include "toolkit/screen/video.hpp"
+#include "toolkit/screen/windows.hpp"
 
 namespace tevor {
 namespace {
@@ -161,6 +162,21 @@ std::string keyName(uint16_t code) {
   return std::to_string(code);
 }
 
+// Queues the next random key (now and then Alt-X, or Alt held alone and let go before it: the
+// menu bar), noting it in progress when given.
+void pushRandomKey(std::mt19937& random, platform::HeadlessScreen& s,
+                   testing::SeedProgress* progress) {
+  uint16_t key = kKeys[random() % kKeys.size()].code;
+  if (random() % 400 == 0) key = k::kAltX;
+  if (random() % 60 == 0) {
+    if (progress != nullptr) progress->note(kAltAlone);
+    s.pushStatus(platform::kStatusAlt | platform::kStatusLeftAlt);
+    s.pushStatus(0);
+  }
+  if (progress != nullptr) progress->note(key);
+  harness::pushTerminalKey(s, key);
+}
+
 // The keys of one seed, run after run until they are used; "" when every check held, else which
 // run broke which check, with the screen when it was a screen.
 std::string soakSeed(unsigned seed, uint64_t keys, testing::SeedProgress& progress) {
@@ -185,15 +201,7 @@ std::string soakSeed(unsigned seed, uint64_t keys, testing::SeedProgress& progre
       }
       --keysLeft;
       progress.advance();
-      uint16_t key = kKeys[random() % kKeys.size()].code;
-      if (random() % 400 == 0) key = k::kAltX;
-      if (random() % 60 == 0) {  // Alt held alone and let go: the menu bar
-        progress.note(kAltAlone);
-        s.pushStatus(platform::kStatusAlt | platform::kStatusLeftAlt);
-        s.pushStatus(0);
-      }
-      progress.note(key);
-      harness::pushTerminalKey(s, key);
+      pushRandomKey(random, s, &progress);
     };
     const harness::RunResult result = program.run(feed, term);
     progress.countRun();
@@ -210,6 +218,49 @@ std::string soakSeed(unsigned seed, uint64_t keys, testing::SeedProgress& progre
     program.restoreFiles();
   }
   return {};
+}
+
+// A digest of the display and its cursor at every key wait of a seed's random keys, run after
+// run, with window changes composed at the key wait (as tevor does) or at once.
+std::vector<uint64_t> framesOfSeed(unsigned seed, uint64_t keys, bool composeAtOnce) {
+  harness::ProgramHarness program(std::filesystem::path(TEVOR_BINARY_DIR) / "demo");
+  std::mt19937 random(seed);
+  std::vector<uint64_t> frames;
+  uint64_t keysLeft = keys;
+  while (keysLeft > 0) {
+    harness::FeedingScreen term(25, 80, true);
+    const auto feed = [&](platform::HeadlessScreen& s) {
+      // Every start of the program turns deferring on again.
+      if (composeAtOnce) screen::setDeferredComposition(false);
+      uint64_t h = 0xcbf29ce484222325ULL;
+      const auto add = [&](unsigned v) { h = (h ^ v) * 0x100000001b3ULL; };
+      for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) add(s.cell(r, c).ch | s.cell(r, c).attr << 8);
+      }
+      add(static_cast<unsigned>(s.cursorRow() * 256 + s.cursorCol()));
+      frames.push_back(h);
+      if (keysLeft == 0) {
+        harness::pushTerminalKey(s, k::kAltX);
+        return;
+      }
+      --keysLeft;
+      pushRandomKey(random, s, nullptr);
+    };
+    program.run(feed, term);
+    program.restoreFiles();
+  }
+  return frames;
+}
+
+TEST(DeferredComposition, RandomKeysShowWhatComposingAtOnceShows) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const std::vector<uint64_t> deferred = framesOfSeed(seed, 3000, false);
+    const std::vector<uint64_t> atOnce = framesOfSeed(seed, 3000, true);
+    ASSERT_EQ(deferred.size(), atOnce.size()) << "seed " << seed;
+    const auto differs = std::mismatch(deferred.begin(), deferred.end(), atOnce.begin());
+    EXPECT_EQ(differs.first, deferred.end())
+        << "seed " << seed << ": key wait " << differs.first - deferred.begin() << " differs";
+  }
 }
 
 // A whole number from the environment, fallback when unset; nullopt when it is not a number.
