@@ -134,61 +134,36 @@ void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& optio
 
 namespace {
 
-int digits(int n) {
-  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+// The decimal digits a count is weighed with (three from 100 on).
+constexpr int digits(int n) {
+  return 1 + (n >= 10 ? 1 : 0) + (n >= 100 ? 1 : 0);
 }
 
-// A relative cursor move (ECMA-48 CUU, CUD, CUF, VPA, CHA, and the control bytes LF, CR, BS)
-// and what it costs. A count of 1 is left out (its default).
-enum class Step {
-  kNone,
-  kLineFeeds,
-  kUp,
-  kDown,
-  kRowAbsolute,
-  kReturn,
-  kBack,
-  kForward,
-  kReturnForward,
-  kColumnAbsolute
-};
-struct Plan {
-  Step step = Step::kNone;
-  int bytes = 0;
-};
-
-int countBytes(int n) {
+// A count of 1 is left out (its default).
+constexpr int countBytes(int n) {
   return n == 1 ? 0 : digits(n);
 }
 
-// The cheapest way from row `from` to row `to` in the same column (the scrolling region is the
-// whole screen here and `to` is on it, so line feeds never scroll).
-Plan verticalPlan(int from, int to) {
-  if (from == to) return {};
-  Plan best{Step::kRowAbsolute, 3 + digits(to + 1)};  // VPA
+// Relative cursor moves (ECMA-48 CUU, CUD, CUF, VPA, CHA, and the control bytes LF, CR, BS),
+// weighed and put by the same rules: the shortest, ties going to the first one named below.
+
+// A step of rows in the same column: VPA, CUU or CUD, line feeds down (the scrolling region is
+// the whole screen here and `to` is on it, so line feeds never scroll).
+int verticalBytes(int from, int to) {
+  if (from == to) return 0;
   const int n = to > from ? to - from : from - to;
-  const Plan rel{to > from ? Step::kDown : Step::kUp, 3 + countBytes(n)};
-  if (rel.bytes < best.bytes) best = rel;
-  if (to > from && n < best.bytes) best = {Step::kLineFeeds, n};
-  return best;
+  const int best = std::min(3 + digits(to + 1), 3 + countBytes(n));
+  return to > from && n < best ? n : best;
 }
 
-// The cheapest way from column `from` to column `to` in the same row.
-Plan horizontalPlan(int from, int to) {
-  if (from == to) return {};
-  if (to == 0) return {Step::kReturn, 1};
-  Plan best{Step::kColumnAbsolute, 3 + digits(to + 1)};  // CHA
-  if (to > from) {
-    // CR and CUF is never shorter than CUF alone (it counts at least as far, one byte more).
-    const int forward = 3 + countBytes(to - from);
-    return forward < best.bytes ? Plan{Step::kForward, forward} : best;
-  }
-  const auto consider = [&](Plan p) {
-    if (p.bytes < best.bytes) best = p;
-  };
-  consider({Step::kBack, from - to});
-  consider({Step::kReturnForward, 4 + countBytes(to)});
-  return best;
+// A step of columns in the same row: CR to the first column, else CHA, CUF forward, BS back or
+// CR and CUF. (CR and CUF is never shorter than CUF alone: it counts at least as far.)
+int horizontalBytes(int from, int to) {
+  if (from == to) return 0;
+  if (to == 0) return 1;
+  const int cha = 3 + digits(to + 1);
+  if (to > from) return std::min(cha, 3 + countBytes(to - from));
+  return std::min({cha, from - to, 4 + countBytes(to)});
 }
 
 char* putCount(char* p, int n, char final) {
@@ -199,46 +174,48 @@ char* putCount(char* p, int n, char final) {
   return p;
 }
 
-char* putStep(char* p, Step step, int from, int to) {
-  switch (step) {
-    case Step::kNone:
-      break;
-    case Step::kLineFeeds:
-      std::memset(p, '\n', static_cast<std::size_t>(to - from));
-      p += to - from;
-      break;
-    case Step::kUp:
-      p = putCount(p, from - to, 'A');
-      break;
-    case Step::kDown:
-      p = putCount(p, to - from, 'B');
-      break;
-    case Step::kRowAbsolute:
-      p = putText(p, "\x1b[");
-      p = putNumber(p, to + 1);
-      *p++ = 'd';
-      break;
-    case Step::kReturn:
-      *p++ = '\r';
-      break;
-    case Step::kBack:
-      std::memset(p, '\b', static_cast<std::size_t>(from - to));
-      p += from - to;
-      break;
-    case Step::kForward:
-      p = putCount(p, to - from, 'C');
-      break;
-    case Step::kReturnForward:
-      *p++ = '\r';
-      p = putCount(p, to, 'C');
-      break;
-    case Step::kColumnAbsolute:
-      p = putText(p, "\x1b[");
-      p = putNumber(p, to + 1);
-      *p++ = 'G';
-      break;
-  }
+// n copies of byte b; a run of line feeds or backspaces is chosen only below six bytes, so
+// eight are stored at once.
+char* putRepeat(char* p, char b, int n) {
+  const uint64_t bytes = 0x0101010101010101ULL * static_cast<unsigned char>(b);
+  std::memcpy(p, &bytes, sizeof bytes);
+  return p + n;
+}
+
+char* putAbsolute(char* p, int n, char final) {
+  *p++ = '\x1b';
+  *p++ = '[';
+  p = putNumber(p, n + 1);
+  *p++ = final;
   return p;
+}
+
+char* putVertical(char* p, int from, int to) {
+  if (from == to) return p;
+  const int n = to > from ? to - from : from - to;
+  const int vpa = 3 + digits(to + 1), relative = 3 + countBytes(n);
+  if (to > from && n < std::min(vpa, relative)) return putRepeat(p, '\n', n);
+  if (relative < vpa) return putCount(p, n, to > from ? 'B' : 'A');
+  return putAbsolute(p, to, 'd');
+}
+
+char* putHorizontal(char* p, int from, int to) {
+  if (from == to) return p;
+  if (to == 0) {
+    *p++ = '\r';
+    return p;
+  }
+  const int cha = 3 + digits(to + 1);
+  if (to > from) {
+    const int n = to - from;
+    return 3 + countBytes(n) < cha ? putCount(p, n, 'C') : putAbsolute(p, to, 'G');
+  }
+  const int back = from - to;
+  if (4 + countBytes(to) < std::min(cha, back)) {
+    *p++ = '\r';
+    return putCount(p, to, 'C');
+  }
+  return back < cha ? putRepeat(p, '\b', back) : putAbsolute(p, to, 'G');
 }
 
 int cupBytes(int row, int col) {
@@ -254,41 +231,28 @@ char* putCup(char* p, int row, int col) {
   return p;
 }
 
-// The bytes appendMove writes for a move to (row, col).
+// The bytes putMove writes for a move to (row, col).
 int moveBytes(int row, int col, const EncoderState& state) {
   if (state.row == row && state.col == col) return 0;
   if (state.row < 0 || state.col < 0) return cupBytes(row, col);
   // Within the row a step of columns is always shorter than CUP.
-  if (state.row == row) return horizontalPlan(state.col, col).bytes;
-  const int relative = verticalPlan(state.row, row).bytes + horizontalPlan(state.col, col).bytes;
-  return std::min(relative, cupBytes(row, col));
+  if (state.row == row) return horizontalBytes(state.col, col);
+  return std::min(verticalBytes(state.row, row) + horizontalBytes(state.col, col),
+                  cupBytes(row, col));
 }
 
-}  // namespace
-
-namespace {
-
 // CUP where the position is unknown or nothing shorter reaches it; otherwise a step of rows
-// and a step of columns, the shortest of each. Within the row a step of columns is always
-// shorter than CUP.
+// and a step of columns, the shortest of each.
 char* putMove(char* p, int row, int col, EncoderState& state) {
-  if (state.row == row && state.col == col) return p;
-  if (state.row < 0 || state.col < 0) {
-    p = putCup(p, row, col);
-  } else if (state.row == row) {
-    p = putStep(p, horizontalPlan(state.col, col).step, state.col, col);
-  } else {
-    const Plan down = verticalPlan(state.row, row), across = horizontalPlan(state.col, col);
-    if (down.bytes + across.bytes < cupBytes(row, col)) {
-      p = putStep(p, down.step, state.row, row);
-      p = putStep(p, across.step, state.col, col);
-    } else {
-      p = putCup(p, row, col);
-    }
-  }
+  const int fromRow = state.row, fromCol = state.col;
+  if (fromRow == row && fromCol == col) return p;
   state.row = row;
   state.col = col;
-  return p;
+  if (fromRow < 0 || fromCol < 0) return putCup(p, row, col);
+  if (fromRow == row) return putHorizontal(p, fromCol, col);
+  if (verticalBytes(fromRow, row) + horizontalBytes(fromCol, col) < cupBytes(row, col))
+    return putHorizontal(putVertical(p, fromRow, row), fromCol, col);
+  return putCup(p, row, col);
 }
 
 }  // namespace
@@ -443,8 +407,8 @@ bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, i
 // A fingerprint of each row (the sum and the exclusive or of its 8-byte words, cheap to take),
 // so that the rows compared at each shift are mostly told apart without reading them again;
 // equal fingerprints are confirmed by comparing the cells.
-std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols) {
-  std::vector<uint64_t> prints(static_cast<std::size_t>(rows));
+void rowPrints(std::span<const Cell> cells, int rows, int cols, std::vector<uint64_t>& prints) {
+  prints.resize(static_cast<std::size_t>(rows));
   const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
   const auto* data = reinterpret_cast<const unsigned char*>(cells.data());
   for (int r = 0; r < rows; ++r) {
@@ -460,11 +424,11 @@ std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols)
     for (; i < bytes; ++i) sum = sum * 31 + row[i];
     prints[static_cast<std::size_t>(r)] = sum ^ (bits << 1 | bits >> 63);
   }
-  return prints;
 }
 
 Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols,
-                  const std::vector<char>& unchanged) {
+                  const std::vector<char>& unchanged, std::vector<uint64_t>& wantedPrints,
+                  std::vector<uint64_t>& shownPrints) {
   Scroll best;
   int changedRows = 0;
   for (int r = 0; r < rows; ++r) changedRows += unchanged[r] ? 0 : 1;
@@ -485,8 +449,8 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
     }
   }
   if (!worthLooking) return best;
-  const std::vector<uint64_t> wantedPrints = rowPrints(wanted, rows, cols);
-  const std::vector<uint64_t> shownPrints = rowPrints(shown, rows, cols);
+  rowPrints(wanted, rows, cols, wantedPrints);
+  rowPrints(shown, rows, cols, shownPrints);
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int start = -1, saved = 0;
     for (int r = 0; r <= rows; ++r) {
@@ -526,13 +490,24 @@ struct CellPass {
   std::span<const Cell> shown, wanted;
   int rows = 0, cols = 0;
   bool all = false;
-  const std::vector<bool>& blanked;    // rows whose shown cells are unknown after a scroll
+  const std::vector<char>& blanked;    // rows whose shown cells are unknown after a scroll
   const std::vector<char>& unchanged;  // rows the same in shown and wanted before any scroll
-  std::vector<int> tails;              // blankTail of each row with a change
+  std::vector<int>& tails;             // blankTail of each row with a change
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
-  std::vector<Span> spans;  // row by row, left to right
+  std::vector<Span>& spans;  // row by row, left to right
+};
+
+// The lists one call works with, kept from call to call (per thread) so that once the first
+// frames have grown them a frame costs no allocation.
+struct Scratch {
+  std::vector<Cell> scrolled;
+  std::vector<char> blanked, unchanged;
+  std::vector<int> tails;
+  std::vector<Span> spans, sorted;
+  std::vector<std::size_t> groupEnds;
+  std::vector<uint64_t> wantedPrints, shownPrints;
 };
 
 // Cells are compared eight at a time where there is SSE2 (a cell is two bytes, the attribute
@@ -596,7 +571,7 @@ bool rewrittenGap(const Cell* want, int from, int to, const GlyphTable& glyphs) 
 
 // Lists the changed cells of every row once, as spans, for the passes over them.
 void listChanges(CellPass& p) {
-  p.spans.reserve(p.all ? static_cast<std::size_t>(p.rows) * 8 : 64);
+  p.spans.clear();
   p.tails.assign(static_cast<std::size_t>(p.rows), 0);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
@@ -740,7 +715,9 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
 
 // The spans grouped by attribute, the one in force first, the others in the order they first
 // come; within a group row by row, left to right.
-std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::size_t>& groupEnds) {
+void byAttribute(const CellPass& p, int inForce, std::vector<Span>& sorted,
+                 std::vector<std::size_t>& groupEnds) {
+  groupEnds.clear();
   std::array<std::size_t, 256> count{};
   std::array<int, 256> order{};
   int groups = 0;
@@ -756,9 +733,8 @@ std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::s
     sum += count[order[g]];
     groupEnds.push_back(sum);
   }
-  std::vector<Span> sorted(p.spans.size());
+  sorted.resize(p.spans.size());
   for (const Span& s : p.spans) sorted[start[s.attr]++] = s;
-  return sorted;
 }
 
 // The bytes that moving and changing the attribute take in a pass over the spans in this
@@ -790,12 +766,16 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   const Charset& charset = options.charset != nullptr ? *options.charset : utf8Charset();
   const GlyphTable& glyphs = charset.glyphs;
   // Scrolling pays from three rows on: DECSTBM, a move, IND or RI per row, DECSTBM reset.
-  std::vector<Cell> scrolled;
-  std::vector<bool> blanked(static_cast<std::size_t>(rows), false);
-  std::vector<char> unchanged(static_cast<std::size_t>(rows), 0);
+  static thread_local Scratch scratch;
+  std::vector<Cell>& scrolled = scratch.scrolled;
+  std::vector<char>& blanked = scratch.blanked;
+  std::vector<char>& unchanged = scratch.unchanged;
+  blanked.assign(static_cast<std::size_t>(rows), 0);
+  unchanged.assign(static_cast<std::size_t>(rows), 0);
   if (!all) {
     for (int r = 0; r < rows; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
-    const Scroll s = findScroll(shown, wanted, rows, cols, unchanged);
+    const Scroll s =
+        findScroll(shown, wanted, rows, cols, unchanged, scratch.wantedPrints, scratch.shownPrints);
     if (s.rowsSaved >= 3) {
       scrolled.assign(shown.begin(), shown.end());
       char buf[kLongestSequence];
@@ -833,8 +813,8 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   // table whose rows switch colours several times each). The two orders are weighed by their
   // moves and switches alone (the glyphs are much the same in both), and only where the rows
   // switch attribute eight times or more: with fewer there is little to gain.
-  CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
-                unchanged, {},     glyphs, charset, options, {}};
+  CellPass pass{shown,     wanted,        rows,   cols,    all,     blanked,
+                unchanged, scratch.tails, glyphs, charset, options, scratch.spans};
   listChanges(pass);
   int attrs = 0;  // changes of attribute from span to span, at most 8 counted
   int last = state.attr;
@@ -845,8 +825,9 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   if (!all && attrs >= 8) {
     EncoderState walk = state;
     const int rowBytes = overheadBytes(pass, pass.spans, walk);
-    std::vector<std::size_t> ends;
-    const std::vector<Span> sorted = byAttribute(pass, state.attr, ends);
+    std::vector<Span>& sorted = scratch.sorted;
+    std::vector<std::size_t>& ends = scratch.groupEnds;
+    byAttribute(pass, state.attr, sorted, ends);
     walk = state;
     int attrBytes = 0;
     std::size_t from = 0;
