@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -606,6 +607,10 @@ void listChanges(CellPass& p) {
   }
 }
 
+// Glyphs put at most at once: they fit the room a Sink makes.
+constexpr int kGlyphsAtOnce = 64;
+static_assert(kGlyphsAtOnce * sizeof(Glyph::bytes) <= Sink::kRoom);
+
 // Writes the given spans (row by row, left to right).
 void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
                 EncoderState& state) {
@@ -649,33 +654,34 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
         state.attr = s.attr;
       }
       // The common case: the next cells of the span in the set in force, before the closing
-      // blanks and not blanks worth erasing; their glyphs are put at once. Kept in locals: the
-      // glyphs' bytes are stored through a char pointer, which could alias anything in memory.
+      // blanks and not blanks worth erasing; their glyphs are put at once, in pieces that fit
+      // the room made. Kept in locals: the glyphs' bytes are stored through a char pointer,
+      // which could alias anything in memory.
       const Cell* cells = want.data();
       const Glyph* glyphs = p.glyphs.data();
       const bool lineDrawing = state.lineDrawing;
       int weighedTo = weighed;
       const int limit = std::min<int>(s.c1, tail);
       char* q = sink.room();
-      const char* full = q + Sink::kRoom - sizeof(Glyph::bytes);
       int end = c;
-      for (; end < limit; ++end) {
-        const uint8_t ch = cells[end].ch;
-        const Glyph& g = glyphs[ch];
-        if (g.lineDrawing != lineDrawing) break;
-        if (ch == ' ' && end >= weighedTo) {
-          // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
-          int runEnd = 0;
-          if (blanksToErase(want, have, end, every, runEnd) > 0) break;
-          weighedTo = runEnd;
+      for (bool plain = true; plain && end < limit;) {
+        const int piece = std::min(limit, end + kGlyphsAtOnce);
+        for (; end < piece; ++end) {
+          const uint8_t ch = cells[end].ch;
+          const Glyph& g = glyphs[ch];
+          if (g.lineDrawing != lineDrawing) break;
+          if (ch == ' ' && end >= weighedTo) {
+            // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
+            int runEnd = 0;
+            if (blanksToErase(want, have, end, every, runEnd) > 0) break;
+            weighedTo = runEnd;
+          }
+          std::memcpy(q, g.bytes, sizeof g.bytes);
+          q += g.size;
         }
-        if (q > full) {
-          sink.done(q);
-          q = sink.room();
-          full = q + Sink::kRoom - sizeof(Glyph::bytes);
-        }
-        std::memcpy(q, g.bytes, sizeof g.bytes);
-        q += g.size;
+        plain = end == piece;
+        sink.done(q);
+        q = sink.room();
       }
       weighed = weighedTo;
       if (end > c) {
@@ -737,20 +743,57 @@ void byAttribute(const CellPass& p, int inForce, std::vector<Span>& sorted,
   for (const Span& s : p.spans) sorted[start[s.attr]++] = s;
 }
 
+// The bytes of the SGR that writeCells puts to change the attribute in force, `from`, to `to`:
+// a change of colour (see putColourChange) counted, a complete attribute put once and its length
+// kept.
+class SgrBytes {
+ public:
+  explicit SgrBytes(const EncoderOptions& options)
+      : options_(options),
+        colourOnly_(options.mode == ColourMode::kAnsi16 && !options.boldForBright),
+        bright_(options.blinkBit ? 0 : 0x08) {}
+
+  int operator()(int from, uint8_t to) {
+    if (from >= 0 && colourOnly_ && !(options_.blinkBit && ((from | to) & 0x80) != 0)) {
+      // CSI, the codes that change (3x/9x two digits, 4x two and 10x three) with a ';' between
+      // them, 'm'.
+      const bool fg = ((from ^ to) & 0x0F) != 0;
+      const int b1 = background(to);
+      const bool bg = background(from) != b1;
+      return 3 + (fg ? 2 : 0) + (fg && bg ? 1 : 0) + (bg ? 2 + (b1 >> 3) : 0);
+    }
+    if (complete_[to] == 0) {
+      char buf[kLongestSequence];
+      complete_[to] = static_cast<uint8_t>(putAttribute(buf, to, options_) - buf);
+    }
+    return complete_[to];
+  }
+
+ private:
+  int background(int attr) const {
+    return ((attr >> 4) & 0x07) | ((attr & 0x80) != 0 ? bright_ : 0);
+  }
+
+  const EncoderOptions& options_;
+  bool colourOnly_;
+  int bright_;
+  std::array<uint8_t, 256> complete_{};
+};
+
 // The bytes that moving and changing the attribute take in a pass over the spans in this
 // order, the cursor taken to end each span where the span ends; the glyphs, much the same in
 // either order, are left out.
-int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& state) {
+// Counting stops once the bytes exceed `limit`.
+int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState state, SgrBytes& sgr,
+                  int limit) {
   int bytes = 0;
-  char buf[kLongestSequence];
   for (const Span& s : spans) {
     if (state.row != s.row || state.col != s.c0) bytes += moveBytes(s.row, s.c0, state);
     if (s.attr != state.attr) {
-      const char* changed = putColourChange(buf, state.attr, s.attr, p.options);
-      if (changed == nullptr) changed = putAttribute(buf, s.attr, p.options);
-      bytes += static_cast<int>(changed - buf);
+      bytes += sgr(state.attr, s.attr);
       state.attr = s.attr;
     }
+    if (bytes > limit) break;
     state.row = s.row;
     state.col = s.c1 < p.cols ? s.c1 : -1;
     if (state.col < 0) state.row = -1;
@@ -823,21 +866,16 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
     last = pass.spans[i].attr;
   }
   if (!all && attrs >= 8) {
-    EncoderState walk = state;
-    const int rowBytes = overheadBytes(pass, pass.spans, walk);
     std::vector<Span>& sorted = scratch.sorted;
     std::vector<std::size_t>& ends = scratch.groupEnds;
     byAttribute(pass, state.attr, sorted, ends);
-    walk = state;
-    int attrBytes = 0;
-    std::size_t from = 0;
-    for (const std::size_t end : ends) {
-      attrBytes +=
-          overheadBytes(pass, std::span<const Span>(sorted).subspan(from, end - from), walk);
-      from = end;
-    }
+    // The order by attribute is weighed first (it is mostly the shorter); row by row is
+    // weighed only until it is longer.
+    SgrBytes sgr(options);
+    const int attrBytes = overheadBytes(pass, sorted, state, sgr, std::numeric_limits<int>::max());
+    const int rowBytes = overheadBytes(pass, pass.spans, state, sgr, attrBytes);
     if (attrBytes < rowBytes) {
-      from = 0;
+      std::size_t from = 0;
       for (const std::size_t end : ends) {
         writeCells(out, pass, std::span<const Span>(sorted).subspan(from, end - from), state);
         from = end;
