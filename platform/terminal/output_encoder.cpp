@@ -39,15 +39,24 @@ constexpr uint32_t kCgaPalette[16] = {
 
 // The writers below put their bytes at a pointer into room made beforehand (see Sink) and return
 // where they end: a few bytes at a time, a string's append would cost more than the bytes.
+// "00" to "99", for numbers put two digits at a time.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
 char* putNumber(char* p, int n) {
   if (n < 10) {
     *p++ = static_cast<char>('0' + n);
     return p;
   }
   if (n < 100) {
-    *p++ = static_cast<char>('0' + n / 10);
-    *p++ = static_cast<char>('0' + n % 10);
-    return p;
+    std::memcpy(p, &kTwoDigits[2 * static_cast<std::size_t>(n)], 2);
+    return p + 2;
   }
   char buf[12];
   int len = 0;
@@ -151,10 +160,13 @@ constexpr int countBytes(int n) {
 // A step of rows in the same column: VPA, CUU or CUD, line feeds down (the scrolling region is
 // the whole screen here and `to` is on it, so line feeds never scroll).
 int verticalBytes(int from, int to) {
+  if (to > from) {
+    // Down, CUD counts no further than VPA: line feeds up to four rows, else CUD.
+    const int n = to - from;
+    return n <= 4 ? n : 3 + digits(n);
+  }
   if (from == to) return 0;
-  const int n = to > from ? to - from : from - to;
-  const int best = std::min(3 + digits(to + 1), 3 + countBytes(n));
-  return to > from && n < best ? n : best;
+  return 3 + std::min(digits(to + 1), countBytes(from - to));
 }
 
 // A step of columns in the same row: CR to the first column, else CHA, CUF forward, BS back or
@@ -162,9 +174,12 @@ int verticalBytes(int from, int to) {
 int horizontalBytes(int from, int to) {
   if (from == to) return 0;
   if (to == 0) return 1;
-  const int cha = 3 + digits(to + 1);
-  if (to > from) return std::min(cha, 3 + countBytes(to - from));
-  return std::min({cha, from - to, 4 + countBytes(to)});
+  // Forward, CUF counts no further than CHA.
+  if (to > from) return 3 + countBytes(to - from);
+  // Back, CHA and CR with CUF take four bytes at least.
+  const int back = from - to;
+  if (back <= 4) return back;
+  return std::min({3 + digits(to + 1), back, 4 + countBytes(to)});
 }
 
 char* putCount(char* p, int n, char final) {
@@ -238,8 +253,9 @@ int moveBytes(int row, int col, const EncoderState& state) {
   if (state.row < 0 || state.col < 0) return cupBytes(row, col);
   // Within the row a step of columns is always shorter than CUP.
   if (state.row == row) return horizontalBytes(state.col, col);
-  return std::min(verticalBytes(state.row, row) + horizontalBytes(state.col, col),
-                  cupBytes(row, col));
+  // CUP takes six bytes at least.
+  const int relative = verticalBytes(state.row, row) + horizontalBytes(state.col, col);
+  return relative < 6 ? relative : std::min(relative, cupBytes(row, col));
 }
 
 // CUP where the position is unknown or nothing shorter reaches it; otherwise a step of rows
@@ -251,7 +267,8 @@ char* putMove(char* p, int row, int col, EncoderState& state) {
   state.col = col;
   if (fromRow < 0 || fromCol < 0) return putCup(p, row, col);
   if (fromRow == row) return putHorizontal(p, fromCol, col);
-  if (verticalBytes(fromRow, row) + horizontalBytes(fromCol, col) < cupBytes(row, col))
+  const int relative = verticalBytes(fromRow, row) + horizontalBytes(fromCol, col);
+  if (relative < 6 || relative < cupBytes(row, col))
     return putHorizontal(putVertical(p, fromRow, row), fromCol, col);
   return putCup(p, row, col);
 }
@@ -724,19 +741,20 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
 void byAttribute(const CellPass& p, int inForce, std::vector<Span>& sorted,
                  std::vector<std::size_t>& groupEnds) {
   groupEnds.clear();
-  std::array<std::size_t, 256> count{};
-  std::array<int, 256> order{};
+  // Only the entries of the attributes that come are read.
+  std::array<int, 256> count{};
+  std::array<int, 256> order;
   int groups = 0;
   for (const Span& s : p.spans) {
     if (count[s.attr]++ == 0) order[groups++] = s.attr;
   }
   const auto first = std::find(order.begin(), order.begin() + groups, inForce);
   if (first != order.begin() + groups) std::rotate(order.begin(), first, first + 1);
-  std::array<std::size_t, 256> start{};
+  std::array<std::size_t, 256> start;
   std::size_t sum = 0;
   for (int g = 0; g < groups; ++g) {
     start[order[g]] = sum;
-    sum += count[order[g]];
+    sum += static_cast<std::size_t>(count[order[g]]);
     groupEnds.push_back(sum);
   }
   sorted.resize(p.spans.size());
