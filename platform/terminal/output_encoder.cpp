@@ -541,6 +541,15 @@ int firstChange(const Cell* want, const Cell* have, int c, int cols) {
     const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, h)));
     if (same != 0xFFFF) return c + std::countr_zero(~same) / 2;
   }
+  if (c < cols && cols >= 8) {
+    // The last cells: the row's last eight, those before c taken as unchanged.
+    const int at = cols - 8;
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + at));
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + at));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, h))) |
+                          ((1U << (2 * (c - at))) - 1);
+    return same != 0xFFFF ? at + std::countr_zero(~same) / 2 : cols;
+  }
 #endif
   while (c < cols && want[c] == have[c]) ++c;
   return c;
@@ -554,16 +563,25 @@ int spanEnd(const Cell* want, const Cell* have, int c, int cols, bool every) {
 #if defined(__SSE2__)
   const __m128i attrs = _mm_set1_epi16(static_cast<int16_t>(attr << 8));
   const __m128i attrBytes = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-  for (; end + 8 <= cols; end += 8) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + end));
-    // Lanes of the same attribute, and changed ones.
+  // Lanes of the same attribute, and changed ones, of the eight cells from column `at`.
+  const auto lanes = [&](int at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + at));
     __m128i go = _mm_cmpeq_epi16(_mm_and_si128(w, attrBytes), attrs);
     if (!every) {
-      const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + end));
+      const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + at));
       go = _mm_andnot_si128(_mm_cmpeq_epi16(w, h), go);
     }
-    const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(go));
-    if (lanes != 0xFFFF) return end + std::countr_zero(~lanes) / 2;
+    return static_cast<unsigned>(_mm_movemask_epi8(go));
+  };
+  for (; end + 8 <= cols; end += 8) {
+    const unsigned go = lanes(end);
+    if (go != 0xFFFF) return end + std::countr_zero(~go) / 2;
+  }
+  if (end < cols && cols >= 8) {
+    // The last cells: the row's last eight, those before end taken as going on.
+    const int at = cols - 8;
+    const unsigned go = lanes(at) | ((1U << (2 * (end - at))) - 1);
+    return go != 0xFFFF ? at + std::countr_zero(~go) / 2 : cols;
   }
 #endif
   while (end < cols && want[end].attr == attr && (every || want[end] != have[end])) ++end;
@@ -603,23 +621,21 @@ void listChanges(CellPass& p) {
       p.spans.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c0),
                          static_cast<int16_t>(c1), want[c0].attr});
     };
-    for (int c = 0; c < p.cols;) {
-      if (!every) {
-        c = firstChange(want, have, c, p.cols);
-        if (c == p.cols) break;
-      }
+    for (int c = every ? 0 : firstChange(want, have, 0, p.cols); c < p.cols;) {
       int end = spanEnd(want, have, c, p.cols, every);
+      // The next change after the span (where it ends, when every cell counts as changed).
+      int resume = end;
       // A short gap of unchanged cells within the span's attribute is written again, not
       // moved over (see rewriteGap): the span takes it in, and the cells after it.
       while (!every && end < p.cols) {
-        const int resume = firstChange(want, have, end, p.cols);
+        resume = firstChange(want, have, end, p.cols);
         if (resume == p.cols || want[resume].attr != want[c].attr ||
             !rewrittenGap(want, end, resume, p.glyphs))
           break;
-        end = spanEnd(want, have, resume, p.cols, false);
+        end = resume = spanEnd(want, have, resume, p.cols, false);
       }
       add(c, end);
-      c = end;
+      c = resume;
     }
   }
 }
