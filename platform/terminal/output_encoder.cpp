@@ -374,12 +374,29 @@ char* putColourChange(char* p, int from, uint8_t to, const EncoderOptions& optio
   return p;
 }
 
+// A cell as the 16 bits it takes in memory, for comparing eight at a time.
+uint16_t cellBits(Cell cell) {
+  uint16_t bits;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
+}
+
 // Where the row's closing run of blanks of one attribute begins (its length when there is
 // none). From there on, at least four cells long, erasing to the end of the line (3 bytes,
 // filled with the background in force) is shorter than writing the blanks.
 int blankTail(std::span<const Cell> row) {
   int start = static_cast<int>(row.size());
-  while (start > 0 && row[start - 1].ch == ' ' && row[start - 1].attr == row.back().attr) --start;
+  if (start == 0 || row.back().ch != ' ') return start;
+#if defined(__SSE2__)
+  // Eight cells at a time from the end, the same as the last one.
+  const __m128i last = _mm_set1_epi16(static_cast<int16_t>(cellBits(row.back())));
+  for (; start >= 8; start -= 8) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + start - 8));
+    const auto same = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, last)));
+    if (same != 0xFFFF) return start - std::countl_one(same) / 2;
+  }
+#endif
+  while (start > 0 && row[start - 1] == row.back()) --start;
   return start;
 }
 
