@@ -340,8 +340,8 @@ bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& g
   // Most gaps hold another attribute: told at the first cell, before the move is weighed.
   if (row[from].attr != state.attr || glyphs[row[from].ch].lineDrawing != state.lineDrawing)
     return false;
-  // The glyphs are weighed only until they outweigh the move.
-  const auto limit = static_cast<std::size_t>(moveBytes(state.row, to, state));
+  // The glyphs are weighed only until they outweigh the move, a step forward in the row.
+  const auto limit = static_cast<std::size_t>(horizontalBytes(from, to));
   std::size_t bytes = 0;
   for (int c = from; c < to; ++c) {
     const Glyph& g = glyphs[row[c].ch];
@@ -716,19 +716,22 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
       int end = c;
       for (bool plain = true; plain && end < limit;) {
         const int piece = std::min(limit, end + kGlyphsAtOnce);
-        for (; end < piece; ++end) {
-          const uint8_t ch = cells[end].ch;
+        const Cell* at = cells + end;
+        for (const Cell* const stop = cells + piece; at < stop; ++at) {
+          const uint8_t ch = at->ch;
           const Glyph& g = glyphs[ch];
-          if (g.lineDrawing != lineDrawing) break;
-          if (ch == ' ' && end >= weighedTo) {
+          if (g.lineDrawing != lineDrawing) [[unlikely]]
+            break;
+          if (ch == ' ' && at - cells >= weighedTo) [[unlikely]] {
             // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
             int runEnd = 0;
-            if (blanksToErase(want, have, end, every, runEnd) > 0) break;
+            if (blanksToErase(want, have, static_cast<int>(at - cells), every, runEnd) > 0) break;
             weighedTo = runEnd;
           }
           std::memcpy(q, g.bytes, sizeof g.bytes);
           q += g.size;
         }
+        end = static_cast<int>(at - cells);
         plain = end == piece;
         sink.done(q);
         q = sink.room();
