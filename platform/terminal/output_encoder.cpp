@@ -473,10 +473,10 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
   bool worthLooking = false;
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int candidates = 0;
-    for (int r = 0; r < rows && candidates < 3; ++r) {
-      const int from = r + shift;
-      if (!unchanged[r] && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols))
-        ++candidates;
+    const int first = std::max(0, -shift), last = std::min(rows, rows - shift);
+    for (int r = first; r < last; ++r) {
+      if (unchanged[r] || !sameRow(wanted, r, shown, r + shift, cols)) continue;
+      if (++candidates == 3) break;
     }
     if (candidates >= 3) {
       worthLooking = true;
