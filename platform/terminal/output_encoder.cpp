@@ -408,8 +408,16 @@ int blanksToErase(std::span<const Cell> want, std::span<const Cell> have, int c,
   const int cols = static_cast<int>(want.size());
   runEnd = c + 1;
   if (want[c].ch != ' ') return 0;
+  // Cells compared as the 16 bits they take.
+  const auto bits = [](const Cell& cell) {
+    uint16_t b;
+    std::memcpy(&b, &cell, sizeof b);
+    return b;
+  };
+  const uint16_t blank = bits(want[c]);
   int end = c, changed = 0;
-  for (; end < cols && want[end] == want[c]; ++end) changed += all || want[end] != have[end];
+  for (; end < cols && bits(want[end]) == blank; ++end)
+    changed += all || bits(have[end]) != blank ? 1 : 0;
   runEnd = end;
   const int n = end - c;
   const int cost = 3 + (n >= 10 ? 2 : 1);
