@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -38,15 +39,24 @@ constexpr uint32_t kCgaPalette[16] = {
 
 // The writers below put their bytes at a pointer into room made beforehand (see Sink) and return
 // where they end: a few bytes at a time, a string's append would cost more than the bytes.
+// "00" to "99", for numbers put two digits at a time.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
 char* putNumber(char* p, int n) {
   if (n < 10) {
     *p++ = static_cast<char>('0' + n);
     return p;
   }
   if (n < 100) {
-    *p++ = static_cast<char>('0' + n / 10);
-    *p++ = static_cast<char>('0' + n % 10);
-    return p;
+    std::memcpy(p, &kTwoDigits[2 * static_cast<std::size_t>(n)], 2);
+    return p + 2;
   }
   char buf[12];
   int len = 0;
@@ -134,61 +144,42 @@ void appendAttribute(std::string& out, uint8_t attr, const EncoderOptions& optio
 
 namespace {
 
-int digits(int n) {
-  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+// The decimal digits a count is weighed with (three from 100 on).
+constexpr int digits(int n) {
+  return 1 + (n >= 10 ? 1 : 0) + (n >= 100 ? 1 : 0);
 }
 
-// A relative cursor move (ECMA-48 CUU, CUD, CUF, VPA, CHA, and the control bytes LF, CR, BS)
-// and what it costs. A count of 1 is left out (its default).
-enum class Step {
-  kNone,
-  kLineFeeds,
-  kUp,
-  kDown,
-  kRowAbsolute,
-  kReturn,
-  kBack,
-  kForward,
-  kReturnForward,
-  kColumnAbsolute
-};
-struct Plan {
-  Step step = Step::kNone;
-  int bytes = 0;
-};
-
-int countBytes(int n) {
+// A count of 1 is left out (its default).
+constexpr int countBytes(int n) {
   return n == 1 ? 0 : digits(n);
 }
 
-// The cheapest way from row `from` to row `to` in the same column (the scrolling region is the
-// whole screen here and `to` is on it, so line feeds never scroll).
-Plan verticalPlan(int from, int to) {
-  if (from == to) return {};
-  Plan best{Step::kRowAbsolute, 3 + digits(to + 1)};  // VPA
-  const int n = to > from ? to - from : from - to;
-  const Plan rel{to > from ? Step::kDown : Step::kUp, 3 + countBytes(n)};
-  if (rel.bytes < best.bytes) best = rel;
-  if (to > from && n < best.bytes) best = {Step::kLineFeeds, n};
-  return best;
+// Relative cursor moves (ECMA-48 CUU, CUD, CUF, VPA, CHA, and the control bytes LF, CR, BS),
+// weighed and put by the same rules: the shortest, ties going to the first one named below.
+
+// A step of rows in the same column: VPA, CUU or CUD, line feeds down (the scrolling region is
+// the whole screen here and `to` is on it, so line feeds never scroll).
+int verticalBytes(int from, int to) {
+  if (to > from) {
+    // Down, CUD counts no further than VPA: line feeds up to four rows, else CUD.
+    const int n = to - from;
+    return n <= 4 ? n : 3 + digits(n);
+  }
+  if (from == to) return 0;
+  return 3 + std::min(digits(to + 1), countBytes(from - to));
 }
 
-// The cheapest way from column `from` to column `to` in the same row.
-Plan horizontalPlan(int from, int to) {
-  if (from == to) return {};
-  if (to == 0) return {Step::kReturn, 1};
-  Plan best{Step::kColumnAbsolute, 3 + digits(to + 1)};  // CHA
-  if (to > from) {
-    // CR and CUF is never shorter than CUF alone (it counts at least as far, one byte more).
-    const int forward = 3 + countBytes(to - from);
-    return forward < best.bytes ? Plan{Step::kForward, forward} : best;
-  }
-  const auto consider = [&](Plan p) {
-    if (p.bytes < best.bytes) best = p;
-  };
-  consider({Step::kBack, from - to});
-  consider({Step::kReturnForward, 4 + countBytes(to)});
-  return best;
+// A step of columns in the same row: CR to the first column, else CHA, CUF forward, BS back or
+// CR and CUF. (CR and CUF is never shorter than CUF alone: it counts at least as far.)
+int horizontalBytes(int from, int to) {
+  if (from == to) return 0;
+  if (to == 0) return 1;
+  // Forward, CUF counts no further than CHA.
+  if (to > from) return 3 + countBytes(to - from);
+  // Back, CHA and CR with CUF take four bytes at least.
+  const int back = from - to;
+  if (back <= 4) return back;
+  return std::min({3 + digits(to + 1), back, 4 + countBytes(to)});
 }
 
 char* putCount(char* p, int n, char final) {
@@ -199,46 +190,48 @@ char* putCount(char* p, int n, char final) {
   return p;
 }
 
-char* putStep(char* p, Step step, int from, int to) {
-  switch (step) {
-    case Step::kNone:
-      break;
-    case Step::kLineFeeds:
-      std::memset(p, '\n', static_cast<std::size_t>(to - from));
-      p += to - from;
-      break;
-    case Step::kUp:
-      p = putCount(p, from - to, 'A');
-      break;
-    case Step::kDown:
-      p = putCount(p, to - from, 'B');
-      break;
-    case Step::kRowAbsolute:
-      p = putText(p, "\x1b[");
-      p = putNumber(p, to + 1);
-      *p++ = 'd';
-      break;
-    case Step::kReturn:
-      *p++ = '\r';
-      break;
-    case Step::kBack:
-      std::memset(p, '\b', static_cast<std::size_t>(from - to));
-      p += from - to;
-      break;
-    case Step::kForward:
-      p = putCount(p, to - from, 'C');
-      break;
-    case Step::kReturnForward:
-      *p++ = '\r';
-      p = putCount(p, to, 'C');
-      break;
-    case Step::kColumnAbsolute:
-      p = putText(p, "\x1b[");
-      p = putNumber(p, to + 1);
-      *p++ = 'G';
-      break;
-  }
+// n copies of byte b; a run of line feeds or backspaces is chosen only below six bytes, so
+// eight are stored at once.
+char* putRepeat(char* p, char b, int n) {
+  const uint64_t bytes = 0x0101010101010101ULL * static_cast<unsigned char>(b);
+  std::memcpy(p, &bytes, sizeof bytes);
+  return p + n;
+}
+
+char* putAbsolute(char* p, int n, char final) {
+  *p++ = '\x1b';
+  *p++ = '[';
+  p = putNumber(p, n + 1);
+  *p++ = final;
   return p;
+}
+
+char* putVertical(char* p, int from, int to) {
+  if (from == to) return p;
+  const int n = to > from ? to - from : from - to;
+  const int vpa = 3 + digits(to + 1), relative = 3 + countBytes(n);
+  if (to > from && n < std::min(vpa, relative)) return putRepeat(p, '\n', n);
+  if (relative < vpa) return putCount(p, n, to > from ? 'B' : 'A');
+  return putAbsolute(p, to, 'd');
+}
+
+char* putHorizontal(char* p, int from, int to) {
+  if (from == to) return p;
+  if (to == 0) {
+    *p++ = '\r';
+    return p;
+  }
+  const int cha = 3 + digits(to + 1);
+  if (to > from) {
+    const int n = to - from;
+    return 3 + countBytes(n) < cha ? putCount(p, n, 'C') : putAbsolute(p, to, 'G');
+  }
+  const int back = from - to;
+  if (4 + countBytes(to) < std::min(cha, back)) {
+    *p++ = '\r';
+    return putCount(p, to, 'C');
+  }
+  return back < cha ? putRepeat(p, '\b', back) : putAbsolute(p, to, 'G');
 }
 
 int cupBytes(int row, int col) {
@@ -254,41 +247,30 @@ char* putCup(char* p, int row, int col) {
   return p;
 }
 
-// The bytes appendMove writes for a move to (row, col).
+// The bytes putMove writes for a move to (row, col).
 int moveBytes(int row, int col, const EncoderState& state) {
   if (state.row == row && state.col == col) return 0;
   if (state.row < 0 || state.col < 0) return cupBytes(row, col);
   // Within the row a step of columns is always shorter than CUP.
-  if (state.row == row) return horizontalPlan(state.col, col).bytes;
-  const int relative = verticalPlan(state.row, row).bytes + horizontalPlan(state.col, col).bytes;
-  return std::min(relative, cupBytes(row, col));
+  if (state.row == row) return horizontalBytes(state.col, col);
+  // CUP takes six bytes at least.
+  const int relative = verticalBytes(state.row, row) + horizontalBytes(state.col, col);
+  return relative < 6 ? relative : std::min(relative, cupBytes(row, col));
 }
 
-}  // namespace
-
-namespace {
-
 // CUP where the position is unknown or nothing shorter reaches it; otherwise a step of rows
-// and a step of columns, the shortest of each. Within the row a step of columns is always
-// shorter than CUP.
+// and a step of columns, the shortest of each.
 char* putMove(char* p, int row, int col, EncoderState& state) {
-  if (state.row == row && state.col == col) return p;
-  if (state.row < 0 || state.col < 0) {
-    p = putCup(p, row, col);
-  } else if (state.row == row) {
-    p = putStep(p, horizontalPlan(state.col, col).step, state.col, col);
-  } else {
-    const Plan down = verticalPlan(state.row, row), across = horizontalPlan(state.col, col);
-    if (down.bytes + across.bytes < cupBytes(row, col)) {
-      p = putStep(p, down.step, state.row, row);
-      p = putStep(p, across.step, state.col, col);
-    } else {
-      p = putCup(p, row, col);
-    }
-  }
+  const int fromRow = state.row, fromCol = state.col;
+  if (fromRow == row && fromCol == col) return p;
   state.row = row;
   state.col = col;
-  return p;
+  if (fromRow < 0 || fromCol < 0) return putCup(p, row, col);
+  if (fromRow == row) return putHorizontal(p, fromCol, col);
+  const int relative = verticalBytes(fromRow, row) + horizontalBytes(fromCol, col);
+  if (relative < 6 || relative < cupBytes(row, col))
+    return putHorizontal(putVertical(p, fromRow, row), fromCol, col);
+  return putCup(p, row, col);
 }
 
 }  // namespace
@@ -358,8 +340,8 @@ bool rewriteGap(std::span<const Cell> row, int from, int to, const GlyphTable& g
   // Most gaps hold another attribute: told at the first cell, before the move is weighed.
   if (row[from].attr != state.attr || glyphs[row[from].ch].lineDrawing != state.lineDrawing)
     return false;
-  // The glyphs are weighed only until they outweigh the move.
-  const auto limit = static_cast<std::size_t>(moveBytes(state.row, to, state));
+  // The glyphs are weighed only until they outweigh the move, a step forward in the row.
+  const auto limit = static_cast<std::size_t>(horizontalBytes(from, to));
   std::size_t bytes = 0;
   for (int c = from; c < to; ++c) {
     const Glyph& g = glyphs[row[c].ch];
@@ -392,12 +374,29 @@ char* putColourChange(char* p, int from, uint8_t to, const EncoderOptions& optio
   return p;
 }
 
+// A cell as the 16 bits it takes in memory, for comparing eight at a time.
+uint16_t cellBits(Cell cell) {
+  uint16_t bits;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
+}
+
 // Where the row's closing run of blanks of one attribute begins (its length when there is
 // none). From there on, at least four cells long, erasing to the end of the line (3 bytes,
 // filled with the background in force) is shorter than writing the blanks.
 int blankTail(std::span<const Cell> row) {
   int start = static_cast<int>(row.size());
-  while (start > 0 && row[start - 1].ch == ' ' && row[start - 1].attr == row.back().attr) --start;
+  if (start == 0 || row.back().ch != ' ') return start;
+#if defined(__SSE2__)
+  // Eight cells at a time from the end, the same as the last one.
+  const __m128i last = _mm_set1_epi16(static_cast<int16_t>(cellBits(row.back())));
+  for (; start >= 8; start -= 8) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + start - 8));
+    const auto same = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, last)));
+    if (same != 0xFFFF) return start - std::countl_one(same) / 2;
+  }
+#endif
+  while (start > 0 && row[start - 1] == row.back()) --start;
   return start;
 }
 
@@ -409,8 +408,16 @@ int blanksToErase(std::span<const Cell> want, std::span<const Cell> have, int c,
   const int cols = static_cast<int>(want.size());
   runEnd = c + 1;
   if (want[c].ch != ' ') return 0;
+  // Cells compared as the 16 bits they take.
+  const auto bits = [](const Cell& cell) {
+    uint16_t b;
+    std::memcpy(&b, &cell, sizeof b);
+    return b;
+  };
+  const uint16_t blank = bits(want[c]);
   int end = c, changed = 0;
-  for (; end < cols && want[end] == want[c]; ++end) changed += all || want[end] != have[end];
+  for (; end < cols && bits(want[end]) == blank; ++end)
+    changed += all || bits(have[end]) != blank ? 1 : 0;
   runEnd = end;
   const int n = end - c;
   const int cost = 3 + (n >= 10 ? 2 : 1);
@@ -443,8 +450,8 @@ bool sameRow(std::span<const Cell> a, int ra, std::span<const Cell> b, int rb, i
 // A fingerprint of each row (the sum and the exclusive or of its 8-byte words, cheap to take),
 // so that the rows compared at each shift are mostly told apart without reading them again;
 // equal fingerprints are confirmed by comparing the cells.
-std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols) {
-  std::vector<uint64_t> prints(static_cast<std::size_t>(rows));
+void rowPrints(std::span<const Cell> cells, int rows, int cols, std::vector<uint64_t>& prints) {
+  prints.resize(static_cast<std::size_t>(rows));
   const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
   const auto* data = reinterpret_cast<const unsigned char*>(cells.data());
   for (int r = 0; r < rows; ++r) {
@@ -460,11 +467,11 @@ std::vector<uint64_t> rowPrints(std::span<const Cell> cells, int rows, int cols)
     for (; i < bytes; ++i) sum = sum * 31 + row[i];
     prints[static_cast<std::size_t>(r)] = sum ^ (bits << 1 | bits >> 63);
   }
-  return prints;
 }
 
 Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int rows, int cols,
-                  const std::vector<char>& unchanged) {
+                  const std::vector<char>& unchanged, std::vector<uint64_t>& wantedPrints,
+                  std::vector<uint64_t>& shownPrints) {
   Scroll best;
   int changedRows = 0;
   for (int r = 0; r < rows; ++r) changedRows += unchanged[r] ? 0 : 1;
@@ -474,10 +481,10 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
   bool worthLooking = false;
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int candidates = 0;
-    for (int r = 0; r < rows && candidates < 3; ++r) {
-      const int from = r + shift;
-      if (!unchanged[r] && from >= 0 && from < rows && sameRow(wanted, r, shown, from, cols))
-        ++candidates;
+    const int first = std::max(0, -shift), last = std::min(rows, rows - shift);
+    for (int r = first; r < last; ++r) {
+      if (unchanged[r] || !sameRow(wanted, r, shown, r + shift, cols)) continue;
+      if (++candidates == 3) break;
     }
     if (candidates >= 3) {
       worthLooking = true;
@@ -485,8 +492,8 @@ Scroll findScroll(std::span<const Cell> shown, std::span<const Cell> wanted, int
     }
   }
   if (!worthLooking) return best;
-  const std::vector<uint64_t> wantedPrints = rowPrints(wanted, rows, cols);
-  const std::vector<uint64_t> shownPrints = rowPrints(shown, rows, cols);
+  rowPrints(wanted, rows, cols, wantedPrints);
+  rowPrints(shown, rows, cols, shownPrints);
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int start = -1, saved = 0;
     for (int r = 0; r <= rows; ++r) {
@@ -526,13 +533,24 @@ struct CellPass {
   std::span<const Cell> shown, wanted;
   int rows = 0, cols = 0;
   bool all = false;
-  const std::vector<bool>& blanked;    // rows whose shown cells are unknown after a scroll
+  const std::vector<char>& blanked;    // rows whose shown cells are unknown after a scroll
   const std::vector<char>& unchanged;  // rows the same in shown and wanted before any scroll
-  std::vector<int> tails;              // blankTail of each row with a change
+  std::vector<int>& tails;             // blankTail of each row with a change
   const GlyphTable& glyphs;
   const Charset& charset;
   const EncoderOptions& options;
-  std::vector<Span> spans;  // row by row, left to right
+  std::vector<Span>& spans;  // row by row, left to right
+};
+
+// The lists one call works with, kept from call to call (per thread) so that once the first
+// frames have grown them a frame costs no allocation.
+struct Scratch {
+  std::vector<Cell> scrolled;
+  std::vector<char> blanked, unchanged;
+  std::vector<int> tails;
+  std::vector<Span> spans, sorted;
+  std::vector<std::size_t> groupEnds;
+  std::vector<uint64_t> wantedPrints, shownPrints;
 };
 
 // Cells are compared eight at a time where there is SSE2 (a cell is two bytes, the attribute
@@ -548,6 +566,15 @@ int firstChange(const Cell* want, const Cell* have, int c, int cols) {
     const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, h)));
     if (same != 0xFFFF) return c + std::countr_zero(~same) / 2;
   }
+  if (c < cols && cols >= 8) {
+    // The last cells: the row's last eight, those before c taken as unchanged.
+    const int at = cols - 8;
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + at));
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + at));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, h))) |
+                          ((1U << (2 * (c - at))) - 1);
+    return same != 0xFFFF ? at + std::countr_zero(~same) / 2 : cols;
+  }
 #endif
   while (c < cols && want[c] == have[c]) ++c;
   return c;
@@ -561,16 +588,25 @@ int spanEnd(const Cell* want, const Cell* have, int c, int cols, bool every) {
 #if defined(__SSE2__)
   const __m128i attrs = _mm_set1_epi16(static_cast<int16_t>(attr << 8));
   const __m128i attrBytes = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-  for (; end + 8 <= cols; end += 8) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + end));
-    // Lanes of the same attribute, and changed ones.
+  // Lanes of the same attribute, and changed ones, of the eight cells from column `at`.
+  const auto lanes = [&](int at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + at));
     __m128i go = _mm_cmpeq_epi16(_mm_and_si128(w, attrBytes), attrs);
     if (!every) {
-      const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + end));
+      const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(have + at));
       go = _mm_andnot_si128(_mm_cmpeq_epi16(w, h), go);
     }
-    const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(go));
-    if (lanes != 0xFFFF) return end + std::countr_zero(~lanes) / 2;
+    return static_cast<unsigned>(_mm_movemask_epi8(go));
+  };
+  for (; end + 8 <= cols; end += 8) {
+    const unsigned go = lanes(end);
+    if (go != 0xFFFF) return end + std::countr_zero(~go) / 2;
+  }
+  if (end < cols && cols >= 8) {
+    // The last cells: the row's last eight, those before end taken as going on.
+    const int at = cols - 8;
+    const unsigned go = lanes(at) | ((1U << (2 * (end - at))) - 1);
+    return go != 0xFFFF ? at + std::countr_zero(~go) / 2 : cols;
   }
 #endif
   while (end < cols && want[end].attr == attr && (every || want[end] != have[end])) ++end;
@@ -596,7 +632,7 @@ bool rewrittenGap(const Cell* want, int from, int to, const GlyphTable& glyphs) 
 
 // Lists the changed cells of every row once, as spans, for the passes over them.
 void listChanges(CellPass& p) {
-  p.spans.reserve(p.all ? static_cast<std::size_t>(p.rows) * 8 : 64);
+  p.spans.clear();
   p.tails.assign(static_cast<std::size_t>(p.rows), 0);
   for (int r = 0; r < p.rows; ++r) {
     const bool every = p.all || p.blanked[r];
@@ -610,26 +646,28 @@ void listChanges(CellPass& p) {
       p.spans.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c0),
                          static_cast<int16_t>(c1), want[c0].attr});
     };
-    for (int c = 0; c < p.cols;) {
-      if (!every) {
-        c = firstChange(want, have, c, p.cols);
-        if (c == p.cols) break;
-      }
+    for (int c = every ? 0 : firstChange(want, have, 0, p.cols); c < p.cols;) {
       int end = spanEnd(want, have, c, p.cols, every);
+      // The next change after the span (where it ends, when every cell counts as changed).
+      int resume = end;
       // A short gap of unchanged cells within the span's attribute is written again, not
       // moved over (see rewriteGap): the span takes it in, and the cells after it.
       while (!every && end < p.cols) {
-        const int resume = firstChange(want, have, end, p.cols);
+        resume = firstChange(want, have, end, p.cols);
         if (resume == p.cols || want[resume].attr != want[c].attr ||
             !rewrittenGap(want, end, resume, p.glyphs))
           break;
-        end = spanEnd(want, have, resume, p.cols, false);
+        end = resume = spanEnd(want, have, resume, p.cols, false);
       }
       add(c, end);
-      c = end;
+      c = resume;
     }
   }
 }
+
+// Glyphs put at most at once: they fit the room a Sink makes.
+constexpr int kGlyphsAtOnce = 64;
+static_assert(kGlyphsAtOnce * sizeof(Glyph::bytes) <= Sink::kRoom);
 
 // Writes the given spans (row by row, left to right).
 void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans,
@@ -674,33 +712,37 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
         state.attr = s.attr;
       }
       // The common case: the next cells of the span in the set in force, before the closing
-      // blanks and not blanks worth erasing; their glyphs are put at once. Kept in locals: the
-      // glyphs' bytes are stored through a char pointer, which could alias anything in memory.
+      // blanks and not blanks worth erasing; their glyphs are put at once, in pieces that fit
+      // the room made. Kept in locals: the glyphs' bytes are stored through a char pointer,
+      // which could alias anything in memory.
       const Cell* cells = want.data();
       const Glyph* glyphs = p.glyphs.data();
       const bool lineDrawing = state.lineDrawing;
       int weighedTo = weighed;
       const int limit = std::min<int>(s.c1, tail);
       char* q = sink.room();
-      const char* full = q + Sink::kRoom - sizeof(Glyph::bytes);
       int end = c;
-      for (; end < limit; ++end) {
-        const uint8_t ch = cells[end].ch;
-        const Glyph& g = glyphs[ch];
-        if (g.lineDrawing != lineDrawing) break;
-        if (ch == ' ' && end >= weighedTo) {
-          // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
-          int runEnd = 0;
-          if (blanksToErase(want, have, end, every, runEnd) > 0) break;
-          weighedTo = runEnd;
+      for (bool plain = true; plain && end < limit;) {
+        const int piece = std::min(limit, end + kGlyphsAtOnce);
+        const Cell* at = cells + end;
+        for (const Cell* const stop = cells + piece; at < stop; ++at) {
+          const uint8_t ch = at->ch;
+          const Glyph& g = glyphs[ch];
+          if (g.lineDrawing != lineDrawing) [[unlikely]]
+            break;
+          if (ch == ' ' && at - cells >= weighedTo) [[unlikely]] {
+            // A run of blanks not yet weighed: written as it is unless erasing it is shorter.
+            int runEnd = 0;
+            if (blanksToErase(want, have, static_cast<int>(at - cells), every, runEnd) > 0) break;
+            weighedTo = runEnd;
+          }
+          std::memcpy(q, g.bytes, sizeof g.bytes);
+          q += g.size;
         }
-        if (q > full) {
-          sink.done(q);
-          q = sink.room();
-          full = q + Sink::kRoom - sizeof(Glyph::bytes);
-        }
-        std::memcpy(q, g.bytes, sizeof g.bytes);
-        q += g.size;
+        end = static_cast<int>(at - cells);
+        plain = end == piece;
+        sink.done(q);
+        q = sink.room();
       }
       weighed = weighedTo;
       if (end > c) {
@@ -740,41 +782,80 @@ void writeCells(std::string& out, const CellPass& p, std::span<const Span> spans
 
 // The spans grouped by attribute, the one in force first, the others in the order they first
 // come; within a group row by row, left to right.
-std::vector<Span> byAttribute(const CellPass& p, int inForce, std::vector<std::size_t>& groupEnds) {
-  std::array<std::size_t, 256> count{};
-  std::array<int, 256> order{};
+void byAttribute(const CellPass& p, int inForce, std::vector<Span>& sorted,
+                 std::vector<std::size_t>& groupEnds) {
+  groupEnds.clear();
+  // Only the entries of the attributes that come are read.
+  std::array<int, 256> count{};
+  std::array<int, 256> order;
   int groups = 0;
   for (const Span& s : p.spans) {
     if (count[s.attr]++ == 0) order[groups++] = s.attr;
   }
   const auto first = std::find(order.begin(), order.begin() + groups, inForce);
   if (first != order.begin() + groups) std::rotate(order.begin(), first, first + 1);
-  std::array<std::size_t, 256> start{};
+  std::array<std::size_t, 256> start;
   std::size_t sum = 0;
   for (int g = 0; g < groups; ++g) {
     start[order[g]] = sum;
-    sum += count[order[g]];
+    sum += static_cast<std::size_t>(count[order[g]]);
     groupEnds.push_back(sum);
   }
-  std::vector<Span> sorted(p.spans.size());
+  sorted.resize(p.spans.size());
   for (const Span& s : p.spans) sorted[start[s.attr]++] = s;
-  return sorted;
 }
+
+// The bytes of the SGR that writeCells puts to change the attribute in force, `from`, to `to`:
+// a change of colour (see putColourChange) counted, a complete attribute put once and its length
+// kept.
+class SgrBytes {
+ public:
+  explicit SgrBytes(const EncoderOptions& options)
+      : options_(options),
+        colourOnly_(options.mode == ColourMode::kAnsi16 && !options.boldForBright),
+        bright_(options.blinkBit ? 0 : 0x08) {}
+
+  int operator()(int from, uint8_t to) {
+    if (from >= 0 && colourOnly_ && !(options_.blinkBit && ((from | to) & 0x80) != 0)) {
+      // CSI, the codes that change (3x/9x two digits, 4x two and 10x three) with a ';' between
+      // them, 'm'.
+      const bool fg = ((from ^ to) & 0x0F) != 0;
+      const int b1 = background(to);
+      const bool bg = background(from) != b1;
+      return 3 + (fg ? 2 : 0) + (fg && bg ? 1 : 0) + (bg ? 2 + (b1 >> 3) : 0);
+    }
+    if (complete_[to] == 0) {
+      char buf[kLongestSequence];
+      complete_[to] = static_cast<uint8_t>(putAttribute(buf, to, options_) - buf);
+    }
+    return complete_[to];
+  }
+
+ private:
+  int background(int attr) const {
+    return ((attr >> 4) & 0x07) | ((attr & 0x80) != 0 ? bright_ : 0);
+  }
+
+  const EncoderOptions& options_;
+  bool colourOnly_;
+  int bright_;
+  std::array<uint8_t, 256> complete_{};
+};
 
 // The bytes that moving and changing the attribute take in a pass over the spans in this
 // order, the cursor taken to end each span where the span ends; the glyphs, much the same in
 // either order, are left out.
-int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState& state) {
+// Counting stops once the bytes exceed `limit`.
+int overheadBytes(const CellPass& p, std::span<const Span> spans, EncoderState state, SgrBytes& sgr,
+                  int limit) {
   int bytes = 0;
-  char buf[kLongestSequence];
   for (const Span& s : spans) {
     if (state.row != s.row || state.col != s.c0) bytes += moveBytes(s.row, s.c0, state);
     if (s.attr != state.attr) {
-      const char* changed = putColourChange(buf, state.attr, s.attr, p.options);
-      if (changed == nullptr) changed = putAttribute(buf, s.attr, p.options);
-      bytes += static_cast<int>(changed - buf);
+      bytes += sgr(state.attr, s.attr);
       state.attr = s.attr;
     }
+    if (bytes > limit) break;
     state.row = s.row;
     state.col = s.c1 < p.cols ? s.c1 : -1;
     if (state.col < 0) state.row = -1;
@@ -790,12 +871,16 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   const Charset& charset = options.charset != nullptr ? *options.charset : utf8Charset();
   const GlyphTable& glyphs = charset.glyphs;
   // Scrolling pays from three rows on: DECSTBM, a move, IND or RI per row, DECSTBM reset.
-  std::vector<Cell> scrolled;
-  std::vector<bool> blanked(static_cast<std::size_t>(rows), false);
-  std::vector<char> unchanged(static_cast<std::size_t>(rows), 0);
+  static thread_local Scratch scratch;
+  std::vector<Cell>& scrolled = scratch.scrolled;
+  std::vector<char>& blanked = scratch.blanked;
+  std::vector<char>& unchanged = scratch.unchanged;
+  blanked.assign(static_cast<std::size_t>(rows), 0);
+  unchanged.assign(static_cast<std::size_t>(rows), 0);
   if (!all) {
     for (int r = 0; r < rows; ++r) unchanged[r] = sameRow(wanted, r, shown, r, cols);
-    const Scroll s = findScroll(shown, wanted, rows, cols, unchanged);
+    const Scroll s =
+        findScroll(shown, wanted, rows, cols, unchanged, scratch.wantedPrints, scratch.shownPrints);
     if (s.rowsSaved >= 3) {
       scrolled.assign(shown.begin(), shown.end());
       char buf[kLongestSequence];
@@ -833,8 +918,8 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
   // table whose rows switch colours several times each). The two orders are weighed by their
   // moves and switches alone (the glyphs are much the same in both), and only where the rows
   // switch attribute eight times or more: with fewer there is little to gain.
-  CellPass pass{shown,     wanted, rows,   cols,    all,     blanked,
-                unchanged, {},     glyphs, charset, options, {}};
+  CellPass pass{shown,     wanted,        rows,   cols,    all,     blanked,
+                unchanged, scratch.tails, glyphs, charset, options, scratch.spans};
   listChanges(pass);
   int attrs = 0;  // changes of attribute from span to span, at most 8 counted
   int last = state.attr;
@@ -843,20 +928,16 @@ void encodeChanges(std::string& out, std::span<const Cell> shown, std::span<cons
     last = pass.spans[i].attr;
   }
   if (!all && attrs >= 8) {
-    EncoderState walk = state;
-    const int rowBytes = overheadBytes(pass, pass.spans, walk);
-    std::vector<std::size_t> ends;
-    const std::vector<Span> sorted = byAttribute(pass, state.attr, ends);
-    walk = state;
-    int attrBytes = 0;
-    std::size_t from = 0;
-    for (const std::size_t end : ends) {
-      attrBytes +=
-          overheadBytes(pass, std::span<const Span>(sorted).subspan(from, end - from), walk);
-      from = end;
-    }
+    std::vector<Span>& sorted = scratch.sorted;
+    std::vector<std::size_t>& ends = scratch.groupEnds;
+    byAttribute(pass, state.attr, sorted, ends);
+    // The order by attribute is weighed first (it is mostly the shorter); row by row is
+    // weighed only until it is longer.
+    SgrBytes sgr(options);
+    const int attrBytes = overheadBytes(pass, sorted, state, sgr, std::numeric_limits<int>::max());
+    const int rowBytes = overheadBytes(pass, pass.spans, state, sgr, attrBytes);
     if (attrBytes < rowBytes) {
-      from = 0;
+      std::size_t from = 0;
       for (const std::size_t end : ends) {
         writeCells(out, pass, std::span<const Span>(sorted).subspan(from, end - from), state);
         from = end;
