@@ -408,16 +408,10 @@ int blanksToErase(std::span<const Cell> want, std::span<const Cell> have, int c,
   const int cols = static_cast<int>(want.size());
   runEnd = c + 1;
   if (want[c].ch != ' ') return 0;
-  // Cells compared as the 16 bits they take.
-  const auto bits = [](const Cell& cell) {
-    uint16_t b;
-    std::memcpy(&b, &cell, sizeof b);
-    return b;
-  };
-  const uint16_t blank = bits(want[c]);
+  const uint16_t blank = cellBits(want[c]);
   int end = c, changed = 0;
-  for (; end < cols && bits(want[end]) == blank; ++end)
-    changed += all || bits(have[end]) != blank ? 1 : 0;
+  for (; end < cols && cellBits(want[end]) == blank; ++end)
+    changed += all || cellBits(have[end]) != blank ? 1 : 0;
   runEnd = end;
   const int n = end - c;
   const int cost = 3 + (n >= 10 ? 2 : 1);
