@@ -146,9 +146,9 @@ int16_t drawWindowOnly(WindowId id);  // this window alone, ignoring those above
 void updateCursor();
 
 // Composition of window changes put off until the display is synced (every key wait), so that
-// a key that hides and shows several windows composes each changed cell once and the terminal
-// sees only the end result, as it does today. Text written into a shown window is composed at
-// once either way.
+// a key that hides and shows several windows composes each changed cell once. The terminal sees
+// the same either way, since the display is only sent at the sync. Text written into a shown
+// window is composed at once either way.
 void setDeferredComposition(bool on);
 // Composes what deferred changes marked, from the bottom of the stack, and copies it to the
 // display. Every sync of the display runs it first.
